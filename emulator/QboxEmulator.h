@@ -1,0 +1,162 @@
+/* Control interface of the QBOX board emulator.
+ *
+ * libqboxemu.so exports the hidapi entry points that the program's HID layer
+ * binds (hid_init, hid_exit, hid_enumerate, hid_free_enumeration,
+ * hid_open_path, hid_close, hid_write, hid_read, hid_read_timeout, hid_error,
+ * hid_get_device_info) and behaves as a QBOX board with the kits' chips. Tests
+ * and tools call the functions below to arrange devices, set what the chips
+ * measure, inject faults and read what went over the wire.
+ *
+ * Until the first call of any qboxemu_ function the emulator runs its demo:
+ * one board at index 0, temperatures and voltages drifting slowly, inputs
+ * toggling. The first control call switches the demo off (qboxemu_set_demo
+ * switches it on again).
+ *
+ * Indexes are member indexes: positions in the hid_enumerate list.
+ */
+#ifndef QBOX_EMULATOR_H
+#define QBOX_EMULATOR_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Back to the start state: no devices, every chip at its defaults, every line
+ * released, logs empty, no faults, deterministic delivery (see
+ * qboxemu_set_poll_interval_us), demo off. Open handles become invalid. */
+void qboxemu_reset(void);
+
+/* ---- devices ---------------------------------------------------------- */
+
+int qboxemu_device_count(void);
+/* Inserts a QBOX board (0xFF00/0xFF00/0x0001) at list position index (an index
+ * past the end appends). Returns the position it took. */
+int qboxemu_insert_board(int index);
+/* Inserts another HID device with the given identity. Returns its position. */
+int qboxemu_insert_device(int index, unsigned short vendor_id, unsigned short product_id,
+                          unsigned short release_number);
+/* Appends devices that are not the board until the list holds count entries. */
+void qboxemu_fill_devices(int count);
+/* Removes the device at index from the list; its open handles fail from now on
+ * (reads and writes return -1) until closed. The board's line and chip state
+ * is kept, so inserting a board again continues with the same chips. */
+void qboxemu_remove_device(int index);
+/* The device at index cannot be opened (hid_open_path returns NULL, as for a
+ * hidraw node without access rights). */
+void qboxemu_set_openable(int index, int openable);
+/* hid_get_device_info fails for the device at index. */
+void qboxemu_set_info_fails(int index, int fails);
+/* Number of handles open now on any device. */
+int qboxemu_open_handle_count(void);
+
+/* ---- faults on the board ---------------------------------------------- */
+
+/* Removes every board from the list (the cable pulled out). */
+void qboxemu_unplug(void);
+/* Silent board: accepts writes, answers nothing and delivers no input
+ * reports; reads wait their whole timeout and return 0 bytes. */
+void qboxemu_set_silent(int silent);
+/* Answers to read requests name port (requested port + offset) & 15, so they
+ * match no request of the host. 0 switches the fault off. */
+void qboxemu_set_answer_port_offset(int offset);
+/* Puts one input report [0x00, byte1, byte2] into the queue of every open
+ * board handle and makes it the board's current input report. */
+void qboxemu_inject_input_report(unsigned char byte1, unsigned char byte2);
+
+/* ---- delivery of input reports ---------------------------------------- */
+
+/* Like an interrupt endpoint the board keeps delivering its current input
+ * report. With an interval > 0 it delivers one copy per interval of real time
+ * to every open board handle (queues hold 64 reports; newer ones are dropped
+ * when full); a read on an empty queue gets the next delivery. With 0 the
+ * delivery is deterministic: a read on an empty queue gets one copy of the
+ * current report, and nothing else repeats. The demo uses 1000 us; reset
+ * sets 0. */
+void qboxemu_set_poll_interval_us(long interval_us);
+/* Reports waiting in the queue of the first open board handle. */
+int qboxemu_queued_input_reports(void);
+
+/* ---- board lines ------------------------------------------------------ */
+
+/* Level on the wire: 1 high, 0 low (driven low by the board, pulled low from
+ * outside or by an I2C slave). */
+int qboxemu_line_level(int port, int bit);
+/* 1 while the board itself drives the line low (command 2), else 0. */
+int qboxemu_line_driven_low(int port, int bit);
+/* Last level 0..15 set with command 5 on that line (0 at reset). */
+int qboxemu_line_output_level(int port, int bit);
+/* Something outside (a switch, a sensor) pulls the line low (1) or lets it go (0). */
+void qboxemu_set_external_low(int port, int bit, int low);
+
+/* ---- chips: digital thermometers at pin addresses 0..7 ----------------- */
+
+/* Presence of the thermometer at pin address 0..7 (all present at reset). An
+ * absent chip acknowledges nothing and its data reads as released (0xFF). */
+void qboxemu_set_thermometer_present(int pin, int present);
+/* The temperature the chip measures, in degrees Celsius, rounded to 1/32. At
+ * reset every chip measures 25.0. */
+void qboxemu_set_temperature(int pin, double celsius);
+/* The two result bytes the chip returns, given directly. */
+void qboxemu_set_temperature_raw(int pin, unsigned char msb, unsigned char lsb);
+/* Number of conversions started (command 0xEE) on that chip. */
+int qboxemu_conversion_count(int pin);
+/* The chip's memory byte at address 0..255 (0xFF at reset). */
+int qboxemu_thermometer_memory(int pin, int address);
+void qboxemu_set_thermometer_memory(int pin, int address, unsigned char value);
+
+/* ---- chips: MAX1236 converter at 7-bit address 0x34 -------------------- */
+
+void qboxemu_set_max1236_present(int present);
+/* Voltage in volts at AIN0..AIN3 (0 at reset). */
+void qboxemu_set_analog_input(int channel, double volts);
+/* The external reference voltage in volts (2.5 at reset) and the supply (5.0). */
+void qboxemu_set_max1236_reference(double external_volts, double supply_volts);
+/* Last set-up byte and configuration byte received (power-on values 0x82, 0x01). */
+int qboxemu_max1236_setup(void);
+int qboxemu_max1236_config(void);
+
+/* ---- logs ------------------------------------------------------------- */
+
+void qboxemu_clear_logs(void);
+/* Output reports written by the host to any board handle, 3 bytes each. */
+size_t qboxemu_output_report_count(void);
+int qboxemu_output_report(size_t i, unsigned char out[3]);
+/* Input reports taken by host reads from board handles, 3 bytes each. */
+size_t qboxemu_input_report_count(void);
+int qboxemu_input_report(size_t i, unsigned char out[3]);
+
+/* I2C bus events, as the slaves decoded them from the line edges. */
+enum {
+    QBOXEMU_I2C_START = 1,
+    QBOXEMU_I2C_RESTART = 2,
+    QBOXEMU_I2C_STOP = 3,
+    QBOXEMU_I2C_WRITE = 4, /* byte sent by the host; acked: a slave acknowledged */
+    QBOXEMU_I2C_READ = 5   /* byte sent by a slave; acked: the host acknowledged */
+};
+typedef struct qboxemu_i2c_event {
+    int type;
+    unsigned char value;
+    int acked;
+} qboxemu_i2c_event;
+size_t qboxemu_i2c_event_count(void);
+int qboxemu_i2c_event(size_t i, qboxemu_i2c_event* out);
+/* The I2C log as text, events separated by blanks: "S", "Sr", "P", written
+ * bytes as two upper-case hex digits, read bytes prefixed with "r"; each byte
+ * followed by "+" when acknowledged or "-" when not, e.g.
+ * "S 9E+ EE+ P S 9E+ AA+ Sr 9F+ r19+ r80- P". Returns the length of the full
+ * text; writes at most size - 1 characters and a terminating zero. */
+size_t qboxemu_i2c_log_text(char* buffer, size_t size);
+
+/* ---- demo ------------------------------------------------------------- */
+
+/* The demo: a board at index 0 when none is listed, drifting temperatures and
+ * voltages, toggling inputs on port 0. */
+void qboxemu_set_demo(int on);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
