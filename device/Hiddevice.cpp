@@ -1,1 +1,290 @@
-// placeholder until this unit is written
+#include "Hiddevice.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "HidSystem.h"
+
+namespace hid = platform::hid;
+
+namespace {
+
+constexpr std::uint32_t MaxInterfaceIndex = 256;  // member indexes 0..255 are searched
+constexpr int MaxAnswerReads = 1024;
+
+hid::Device* DeviceOf(const HidDevice* record) {
+    return reinterpret_cast<hid::Device*>(record->Handle);
+}
+
+std::uint8_t Mask(std::uint8_t bit) {
+    return bit < 8 ? static_cast<std::uint8_t>(1u << bit) : 0;
+}
+
+std::uint8_t CommandByte(std::uint8_t port, std::uint8_t code) {
+    return static_cast<std::uint8_t>((port << 4) | code);
+}
+
+int Send(HidDevice* record, std::uint8_t command, std::uint8_t data) {
+    if (!HidIsOpen(record)) return 0;
+    const std::uint8_t report[hid::ReportSize] = {0x00, command, data};
+    return hid::WriteReport(DeviceOf(record), report) ? 1 : 0;
+}
+
+// Opens the listed interface into the record; the handle or HidInvalidHandle.
+HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record) {
+    hid::Device* device = hid::Open(entry);
+    if (!device) return HidInvalidHandle;
+    record->Handle = reinterpret_cast<HidHandle>(device);
+    record->DetailData = new HidDetailData{entry.Path};
+    return record->Handle;
+}
+
+bool IsBoard(std::uint16_t vendor, std::uint16_t product, std::uint16_t version) {
+    return vendor == QboxVendorId && product == QboxProductId && version == QboxVersion;
+}
+
+}  // namespace
+
+bool HidIsOpen(const HidDevice* record) {
+    return record && record->Handle != HidInvalidHandle && record->Handle != 0;
+}
+
+void HidLoadLibrary() { hid::Bind(); }
+
+HidHandle HidOpenInterface(std::uint32_t index, HidDevice* record) {
+    if (!record || !hid::IsBound()) return HidInvalidHandle;
+    const std::vector<hid::Entry> list = hid::Enumerate();
+    if (index >= list.size()) return HidInvalidHandle;
+    return OpenEntry(list[index], record);
+}
+
+HidHandle HidFindDevice(std::uint32_t start, HidDevice* record) {
+    if (!record || !hid::IsBound() || start >= MaxInterfaceIndex) return HidInvalidHandle;
+    // One enumeration serves the whole search.
+    const std::vector<hid::Entry> list = hid::Enumerate();
+    for (std::uint32_t index = start; index < MaxInterfaceIndex && index < list.size(); ++index) {
+        const hid::Entry& entry = list[index];
+        if (OpenEntry(entry, record) == HidInvalidHandle) {
+            if (IsBoard(entry.Vendor, entry.Product, entry.Release))
+                hid::ReportOpenFailureOnce(entry.Path, hid::LastError());
+            continue;
+        }
+        hid::Attributes attributes;
+        if (!hid::GetAttributes(DeviceOf(record), &attributes)) {
+            HidCloseDevice(record);
+            return HidInvalidHandle;
+        }
+        if (IsBoard(attributes.Vendor, attributes.Product, attributes.Version)) {
+            record->InterfaceIndex = index;
+            return record->Handle;
+        }
+        HidCloseDevice(record);
+    }
+    return HidInvalidHandle;
+}
+
+HidHandle HidOpenDevice(HidDevice* record) { return HidFindDevice(0, record); }
+
+HidHandle HidOpenNextDevice(const HidDevice* previous, HidDevice* record) {
+    if (!previous || !record) return HidInvalidHandle;
+    HidFindDevice(previous->InterfaceIndex + 1, record);
+    return record->Handle;
+}
+
+void HidCloseDevice(HidDevice* record) {
+    if (!HidIsOpen(record)) return;
+    hid::Close(DeviceOf(record));
+    delete record->DetailData;
+    record->Handle = HidInvalidHandle;
+    record->DetailData = nullptr;
+}
+
+int HidWritePort(HidDevice* record, std::uint8_t port, std::uint8_t mask, std::uint8_t low) {
+    if (low) return Send(record, CommandByte(port, HidCmdClearBits), static_cast<std::uint8_t>(~mask));
+    return Send(record, CommandByte(port, HidCmdSetBits), mask);
+}
+
+int HidWriteBit(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t low) {
+    return HidWritePort(record, port, Mask(bit), low);
+}
+
+int HidWriteBit2(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t low) {
+    if (low)
+        return Send(record, CommandByte(port, HidCmdClearBits2), static_cast<std::uint8_t>(~Mask(bit)));
+    return Send(record, CommandByte(port, HidCmdSetBits2), Mask(bit));
+}
+
+int HidWriteLevel(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t level) {
+    return Send(record, CommandByte(port, HidCmdSetLevel),
+                static_cast<std::uint8_t>((level << 4) | bit));
+}
+
+std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit) {
+    if (!HidIsOpen(record)) return 0;
+    hid::Device* device = DeviceOf(record);
+    std::uint8_t report[hid::ReportSize] = {};
+    // The report taken first tells which code the board answered last; asking
+    // with the other code lets our answer be told from older queued ones.
+    if (!hid::ReadReport(device, report)) return 0;
+    const std::uint8_t code = (report[1] & 0x0F) == HidCmdReadBit ? HidCmdReadBitAlt : HidCmdReadBit;
+    const std::uint8_t command = CommandByte(port, code);
+    const std::uint8_t request[hid::ReportSize] = {0x00, command, Mask(bit)};
+    hid::WriteReport(device, request);
+    for (int i = 0; i < MaxAnswerReads; ++i) {
+        if (!hid::ReadReport(device, report)) return 0;  // silent or gone
+        if (report[1] == command) return report[2] != 0 ? 1 : 0;
+    }
+    return 0;
+}
+
+// ---- diagnostics ----------------------------------------------------------
+
+void HidPrintLastError() {
+    const int savedErrno = errno;
+    std::printf("System error %d: %s\n", savedErrno, std::strerror(savedErrno));
+    const std::string hidText = hid::LastError();
+    std::printf("HID error: %s\n", hidText.empty() ? "none" : hidText.c_str());
+    std::fflush(stdout);
+}
+
+namespace {
+
+// What a HID report descriptor declares, counted the way the capability
+// summary of a HID class driver counts it.
+struct Caps {
+    unsigned UsagePage = 0, Usage = 0;
+    unsigned InputLength = 0, OutputLength = 0, FeatureLength = 0;
+    unsigned LinkCollectionNodes = 0;
+    unsigned InputButtonCaps = 0, InputValueCaps = 0, InputDataIndices = 0;
+    unsigned OutputButtonCaps = 0, OutputValueCaps = 0, OutputDataIndices = 0;
+    unsigned FeatureButtonCaps = 0, FeatureValueCaps = 0, FeatureDataIndices = 0;
+};
+
+// Reads the hidraw node's report descriptor from sysfs; empty when the path
+// is not a hidraw node or the file cannot be read.
+std::vector<unsigned char> ReadReportDescriptor(const std::string& devicePath) {
+    const std::string prefix = "/dev/hidraw";
+    if (devicePath.compare(0, prefix.size(), prefix) != 0) return {};
+    const std::string number = devicePath.substr(prefix.size());
+    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
+        return {};
+    std::ifstream in("/sys/class/hidraw/hidraw" + number + "/device/report_descriptor", std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Parses the short items of a report descriptor (long items are skipped).
+Caps ParseReportDescriptor(const std::vector<unsigned char>& d) {
+    Caps caps;
+    unsigned usagePage = 0, reportSize = 0, reportCount = 0, reportId = 0;
+    unsigned localUsages = 0, usageMin = 0, usageMax = 0;
+    bool sawCollection = false;
+    // Bits per report ID and kind (0 input, 1 output, 2 feature).
+    std::vector<unsigned> bits[3];
+    for (auto& b : bits) b.assign(256, 0);
+    size_t i = 0;
+    while (i < d.size()) {
+        const unsigned char prefix = d[i];
+        if (prefix == 0xFE) {  // long item
+            if (i + 1 >= d.size()) break;
+            i += 3 + d[i + 1];
+            continue;
+        }
+        const unsigned sizeCode = prefix & 3;
+        const size_t size = sizeCode == 3 ? 4 : sizeCode;
+        if (i + 1 + size > d.size()) break;
+        unsigned value = 0;
+        for (size_t k = 0; k < size; ++k) value |= static_cast<unsigned>(d[i + 1 + k]) << (8 * k);
+        const unsigned tag = prefix & 0xFC;
+        switch (tag) {
+        case 0x04: usagePage = value; break;          // Usage Page
+        case 0x74: reportSize = value; break;         // Report Size
+        case 0x94: reportCount = value; break;        // Report Count
+        case 0x84: reportId = value & 0xFF; break;   // Report ID
+        case 0x08:                                     // Usage
+            if (!sawCollection && localUsages == 0) {
+                caps.UsagePage = usagePage;
+                caps.Usage = value & 0xFFFF;
+            }
+            ++localUsages;
+            break;
+        case 0x18: usageMin = value; break;            // Usage Minimum
+        case 0x28: usageMax = value; break;            // Usage Maximum
+        case 0xA0:                                     // Collection
+            sawCollection = true;
+            ++caps.LinkCollectionNodes;
+            break;
+        case 0x80: case 0x90: case 0xB0: {             // Input, Output, Feature
+            const int kind = tag == 0x80 ? 0 : tag == 0x90 ? 1 : 2;
+            bits[kind][reportId] += reportSize * reportCount;
+            const bool constant = value & 0x01;
+            const bool variable = value & 0x02;
+            if (!constant) {
+                const bool button = reportSize == 1 || !variable;
+                unsigned indices = variable ? reportCount
+                                            : (usageMax >= usageMin && (usageMin || usageMax)
+                                                   ? usageMax - usageMin + 1
+                                                   : localUsages);
+                unsigned* buttonCaps[] = {&caps.InputButtonCaps, &caps.OutputButtonCaps, &caps.FeatureButtonCaps};
+                unsigned* valueCaps[] = {&caps.InputValueCaps, &caps.OutputValueCaps, &caps.FeatureValueCaps};
+                unsigned* dataIndices[] = {&caps.InputDataIndices, &caps.OutputDataIndices, &caps.FeatureDataIndices};
+                ++*(button ? buttonCaps[kind] : valueCaps[kind]);
+                *dataIndices[kind] += indices;
+            }
+            break;
+        }
+        default: break;
+        }
+        if ((prefix & 0x0C) == 0x00) localUsages = usageMin = usageMax = 0;  // a main item ends the local items
+        i += 1 + size;
+    }
+    // Byte lengths as a HID class driver gives them: the longest report of the
+    // kind, plus its report ID byte (always counted, 0 when unnumbered).
+    unsigned* lengths[] = {&caps.InputLength, &caps.OutputLength, &caps.FeatureLength};
+    for (int kind = 0; kind < 3; ++kind) {
+        unsigned longest = 0;
+        for (unsigned b : bits[kind]) longest = b > longest ? b : longest;
+        *lengths[kind] = longest ? (longest + 7) / 8 + 1 : 0;
+    }
+    return caps;
+}
+
+}  // namespace
+
+void HidPrintCaps(HidDevice* record) {
+    Caps caps;
+    if (HidIsOpen(record) && record->DetailData) {
+        const std::string& path = record->DetailData->DevicePath;
+        const std::vector<unsigned char> descriptor = ReadReportDescriptor(path);
+        if (!descriptor.empty()) caps = ParseReportDescriptor(descriptor);
+        if (caps.UsagePage == 0 && caps.Usage == 0) {
+            for (const hid::Entry& entry : hid::Enumerate()) {
+                if (entry.Path == path) {
+                    caps.UsagePage = entry.UsagePage;
+                    caps.Usage = entry.Usage;
+                    break;
+                }
+            }
+        }
+    }
+    std::printf("Usage: 0x%04X\n", caps.Usage);
+    std::printf("UsagePage: 0x%04X\n", caps.UsagePage);
+    std::printf("InputReportByteLength: %u\n", caps.InputLength);
+    std::printf("OutputReportByteLength: %u\n", caps.OutputLength);
+    std::printf("FeatureReportByteLength: %u\n", caps.FeatureLength);
+    std::printf("NumberLinkCollectionNodes: %u\n", caps.LinkCollectionNodes);
+    std::printf("NumberInputButtonCaps: %u\n", caps.InputButtonCaps);
+    std::printf("NumberInputValueCaps: %u\n", caps.InputValueCaps);
+    std::printf("NumberInputDataIndices: %u\n", caps.InputDataIndices);
+    std::printf("NumberOutputButtonCaps: %u\n", caps.OutputButtonCaps);
+    std::printf("NumberOutputValueCaps: %u\n", caps.OutputValueCaps);
+    std::printf("NumberOutputDataIndices: %u\n", caps.OutputDataIndices);
+    std::printf("NumberFeatureButtonCaps: %u\n", caps.FeatureButtonCaps);
+    std::printf("NumberFeatureValueCaps: %u\n", caps.FeatureValueCaps);
+    std::printf("NumberFeatureDataIndices: %u\n", caps.FeatureDataIndices);
+    std::fflush(stdout);
+}

@@ -1,1 +1,131 @@
-// placeholder until this unit is written
+#include "I2cdriver.h"
+
+#include "Usbport.h"
+
+// Built during static initialisation (binding the HID library through its
+// port) and destroyed at exit, closing the board when it is open.
+I2CDriver I2CDriverInstance;
+
+I2CDriver::I2CDriver() : Port(new UsbPort) {}
+
+I2CDriver::~I2CDriver() {
+    delete Port;
+    Port = nullptr;
+    Opened = false;
+}
+
+bool I2CDriver::Open() {
+    Opened = Port->Open();
+    return Opened;
+}
+
+void I2CDriver::ClockLow() { Port->PullClock(); }
+void I2CDriver::ClockHigh() { Port->ReleaseClock(); }
+void I2CDriver::DataLow() { Port->PullData(); }
+void I2CDriver::DataHigh() { Port->ReleaseData(); }
+bool I2CDriver::ReadData() { return Port->ReadData() != 0; }
+
+void I2CDriver::Start() {
+    ClockLow();
+    DataHigh();
+    ClockHigh();
+    Delay();
+    DataLow();
+    Delay();
+    ClockLow();
+}
+
+void I2CDriver::Stop() {
+    ClockLow();
+    DataLow();
+    Delay();
+    ClockHigh();
+    Delay();
+    DataHigh();
+}
+
+bool I2CDriver::GetAck() {
+    DataHigh();  // the slave may drive data now
+    ClockHigh();
+    Delay();
+    const bool acknowledged = !ReadData();
+    ClockLow();
+    return acknowledged;
+}
+
+void I2CDriver::SendAck(bool ack) {
+    if (ack)
+        DataLow();
+    else
+        DataHigh();
+    ClockHigh();
+    Delay();
+    ClockLow();
+    if (ack) DataHigh();
+}
+
+bool I2CDriver::WriteByte(std::uint8_t value) {
+    for (int i = 0; i < 8; ++i) {
+        if (value & 0x80)
+            DataHigh();
+        else
+            DataLow();
+        ClockHigh();
+        Delay();
+        ClockLow();
+        value = static_cast<std::uint8_t>(value << 1);
+    }
+    return GetAck();
+}
+
+std::uint8_t I2CDriver::ReadByte(bool ack) {
+    DataHigh();
+    std::uint8_t value = 0;
+    for (int i = 0; i < 8; ++i) {
+        ClockHigh();
+        Delay();
+        value = static_cast<std::uint8_t>((value << 1) | (ReadData() ? 1 : 0));
+        ClockLow();
+        Delay();
+    }
+    SendAck(ack);
+    return value;
+}
+
+namespace {
+// Control byte of a 24C-series serial EEPROM: address bits 10..8 in bits 3..1.
+std::uint8_t EepromControl(int address) { return static_cast<std::uint8_t>(0xA0 | ((address >> 7) & 0x0E)); }
+}  // namespace
+
+void I2CDriver::WriteEepromByte(int address, std::uint8_t data) {
+    if (!Opened) return;
+    Start();
+    WriteByte(EepromControl(address));
+    WriteByte(static_cast<std::uint8_t>(address & 0xFF));
+    WriteByte(data);
+    Stop();
+}
+
+bool I2CDriver::ReadEepromByte(int address, std::uint8_t* out) {
+    if (!Opened) return false;
+    const std::uint8_t control = EepromControl(address);
+    Start();
+    WriteByte(control);
+    WriteByte(static_cast<std::uint8_t>(address & 0xFF));
+    Start();
+    WriteByte(static_cast<std::uint8_t>(control + 1));
+    const std::uint8_t value = ReadByte(false);
+    Stop();
+    if (out) *out = value;
+    return true;
+}
+
+I2CDriver* I2CDriver::GetDriver() {
+    if (!I2CDriverInstance.Opened) I2CDriverInstance.Open();
+    return &I2CDriverInstance;
+}
+
+void I2CDriver::CloseDriver() {
+    I2CDriverInstance.Port->Close();
+    I2CDriverInstance.Opened = false;
+}

@@ -9,10 +9,22 @@
  *
  * Until the first call of any qboxemu_ function the emulator runs its demo:
  * one board at index 0, temperatures and voltages drifting slowly, inputs
- * toggling. The first control call switches the demo off (qboxemu_set_demo
- * switches it on again).
+ * toggling. The first control call switches the demo off and starts from the
+ * reset state (as qboxemu_reset); qboxemu_set_demo switches it on again, and
+ * any later control call switches it off, leaving the state as it is.
  *
- * Indexes are member indexes: positions in the hid_enumerate list.
+ * Indexes are member indexes: positions in the hid_enumerate list. Paths are
+ * "qboxemu:N", N counting insertions, so a path stays valid while its device
+ * is listed and a re-inserted device gets a new one.
+ *
+ * Reports: hid_write takes 3 bytes [report ID 0, command, data] and returns 3
+ * (any other length or report ID: -1). hid_read_timeout returns the input
+ * report without its report ID: 2 bytes [command, value]. A negative timeout
+ * blocks for at most 1000 ms. hid_error gives a short text of the last failure
+ * ("Permission denied", "No such device", "Invalid argument").
+ *
+ * The three logs keep their newest 1,000,000 entries each. All functions are
+ * thread-safe (one lock).
  */
 #ifndef QBOX_EMULATOR_H
 #define QBOX_EMULATOR_H
@@ -95,21 +107,32 @@ void qboxemu_set_external_low(int port, int bit, int low);
 /* Presence of the thermometer at pin address 0..7 (all present at reset). An
  * absent chip acknowledges nothing and its data reads as released (0xFF). */
 void qboxemu_set_thermometer_present(int pin, int present);
-/* The temperature the chip measures, in degrees Celsius, rounded to 1/32. At
- * reset every chip measures 25.0. */
+/* The temperature the chip measures, in degrees Celsius, rounded to 1/32 and
+ * kept within -55 to 200.96875 (what the host's decoding gives back). The two
+ * result bytes are the value in 1/256 degree, 16-bit two's complement, the low
+ * three bits zero: 25.5 -> 0x19 0x80, -0.03125 -> 0xFF 0xF8. At reset every
+ * chip measures 25.0. Reads after 0xAA give the bytes of the value set now. */
 void qboxemu_set_temperature(int pin, double celsius);
 /* The two result bytes the chip returns, given directly. */
 void qboxemu_set_temperature_raw(int pin, unsigned char msb, unsigned char lsb);
 /* Number of conversions started (command 0xEE) on that chip. */
 int qboxemu_conversion_count(int pin);
-/* The chip's memory byte at address 0..255 (0xFF at reset). */
+/* The chip's memory byte at address 0..255 (0xFF at reset; -1 for an invalid
+ * pin or address). Command 0x17 takes one address byte; bytes written after it
+ * are stored and bytes read (after a repeated START) returned from that
+ * address on, the address counting up and wrapping at 256. */
 int qboxemu_thermometer_memory(int pin, int address);
 void qboxemu_set_thermometer_memory(int pin, int address, unsigned char value);
 
 /* ---- chips: MAX1236 converter at 7-bit address 0x34 -------------------- */
 
 void qboxemu_set_max1236_present(int present);
-/* Voltage in volts at AIN0..AIN3 (0 at reset). */
+/* Voltage in volts at AIN0..AIN3 (0 at reset). A conversion gives
+ * round(volts / reference * 4096), clipped to 0..4095 (unipolar) or
+ * -2048..2047 (bipolar, sent as 12-bit two's complement); the reference is
+ * the supply for SEL 00X, the external one for 01X, 4.096 V for 1XX. The
+ * scan runs when the read address arrives; reading past its results runs the
+ * next scan. */
 void qboxemu_set_analog_input(int channel, double volts);
 /* The external reference voltage in volts (2.5 at reset) and the supply (5.0). */
 void qboxemu_set_max1236_reference(double external_volts, double supply_volts);
@@ -135,13 +158,16 @@ enum {
     QBOXEMU_I2C_WRITE = 4, /* byte sent by the host; acked: a slave acknowledged */
     QBOXEMU_I2C_READ = 5   /* byte sent by a slave; acked: the host acknowledged */
 };
+/* The struct keeps the tag qboxemu_i2c_event; its type name is
+ * qboxemu_i2c_event_t, since the function below has the tag's name. */
 typedef struct qboxemu_i2c_event {
     int type;
     unsigned char value;
     int acked;
-} qboxemu_i2c_event;
+} qboxemu_i2c_event_t;
 size_t qboxemu_i2c_event_count(void);
-int qboxemu_i2c_event(size_t i, qboxemu_i2c_event* out);
+/* Copies event i into out; 1 when there is such an event, else 0. */
+int qboxemu_i2c_event(size_t i, qboxemu_i2c_event_t* out);
 /* The I2C log as text, events separated by blanks: "S", "Sr", "P", written
  * bytes as two upper-case hex digits, read bytes prefixed with "r"; each byte
  * followed by "+" when acknowledged or "-" when not, e.g.

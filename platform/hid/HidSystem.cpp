@@ -1,1 +1,236 @@
-// placeholder until this unit is written
+#include "HidSystem.h"
+
+#include <dlfcn.h>
+#include <hidapi/hidapi.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <set>
+
+namespace platform::hid {
+
+struct Device {
+    hid_device* Handle = nullptr;
+    Entry Listed;  // the enumeration entry it was opened from
+};
+
+namespace {
+
+using InitFn = int (*)();
+using EnumerateFn = hid_device_info* (*)(unsigned short, unsigned short);
+using FreeEnumerationFn = void (*)(hid_device_info*);
+using OpenPathFn = hid_device* (*)(const char*);
+using CloseFn = void (*)(hid_device*);
+using WriteFn = int (*)(hid_device*, const unsigned char*, size_t);
+using ReadTimeoutFn = int (*)(hid_device*, unsigned char*, size_t, int);
+using ErrorFn = const wchar_t* (*)(hid_device*);
+using DeviceInfoFn = hid_device_info* (*)(hid_device*);
+
+// The binding. All of it is constant-initialised so that it is valid for code
+// that runs during static initialisation and destruction of other units.
+struct Binding {
+    bool Attempted = false;
+    bool Usable = false;
+    void* Library = nullptr;
+    InitFn Init = nullptr;
+    EnumerateFn EnumerateDevices = nullptr;
+    FreeEnumerationFn FreeEnumeration = nullptr;
+    OpenPathFn OpenPath = nullptr;
+    CloseFn CloseDevice = nullptr;
+    WriteFn Write = nullptr;
+    ReadTimeoutFn ReadTimeout = nullptr;
+    ErrorFn Error = nullptr;            // optional
+    DeviceInfoFn GetDeviceInfo = nullptr;  // optional
+};
+
+constinit Binding g_hid{};
+constinit char g_lastError[512] = {};
+
+constexpr const char* DefaultLibrary = "libhidapi-hidraw.so.0";
+// A whole input report always fits; hidraw never returns part of one.
+constexpr size_t ReadBufferSize = 64;
+
+void SetLastError(const char* text) {
+    std::snprintf(g_lastError, sizeof g_lastError, "%s", text ? text : "");
+}
+
+void SetLastError(const std::string& text) { SetLastError(text.c_str()); }
+
+std::string Narrow(const wchar_t* text) {
+    std::string out;
+    if (!text) return out;
+    std::mbstate_t state{};
+    char buffer[MB_LEN_MAX];
+    for (; *text; ++text) {
+        const size_t n = std::wcrtomb(buffer, *text, &state);
+        if (n == static_cast<size_t>(-1)) {
+            out += '?';
+            state = std::mbstate_t{};
+        } else {
+            out.append(buffer, n);
+        }
+    }
+    return out;
+}
+
+// hidapi's text for the last failure on `device` (null: the last open or
+// enumeration failure), or `fallback` when the library has no text.
+std::string HidErrorText(hid_device* device, const char* fallback) {
+    if (g_hid.Error) {
+        std::string text = Narrow(g_hid.Error(device));
+        if (!text.empty() && text != "Success") return text;
+    }
+    return fallback;
+}
+
+template <typename Fn>
+bool Lookup(void* library, const char* name, Fn* out) {
+    *out = reinterpret_cast<Fn>(dlsym(library, name));
+    return *out != nullptr;
+}
+
+}  // namespace
+
+bool Bind() {
+    if (g_hid.Attempted) return g_hid.Usable;
+    g_hid.Attempted = true;
+
+    const char* named = std::getenv("QBOX_HID_LIBRARY");
+    const char* file = (named && *named) ? named : DefaultLibrary;
+    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        SetLastError(std::string("cannot load ") + file + ": " + (why ? why : "unknown error"));
+        return false;
+    }
+    g_hid.Library = library;  // kept loaded until the process ends
+
+    Binding b = g_hid;
+    const bool required = Lookup(library, "hid_init", &b.Init) &&
+                          Lookup(library, "hid_enumerate", &b.EnumerateDevices) &&
+                          Lookup(library, "hid_free_enumeration", &b.FreeEnumeration) &&
+                          Lookup(library, "hid_open_path", &b.OpenPath) &&
+                          Lookup(library, "hid_close", &b.CloseDevice) &&
+                          Lookup(library, "hid_write", &b.Write) &&
+                          Lookup(library, "hid_read_timeout", &b.ReadTimeout);
+    Lookup(library, "hid_error", &b.Error);
+    Lookup(library, "hid_get_device_info", &b.GetDeviceInfo);
+    if (!required) {
+        SetLastError(std::string(file) + " lacks a required hidapi entry point");
+        return false;
+    }
+    if (b.Init() != 0) {
+        SetLastError(std::string("hid_init failed in ") + file);
+        return false;
+    }
+    b.Usable = true;
+    g_hid = b;
+    return true;
+}
+
+bool IsBound() { return g_hid.Usable; }
+
+std::vector<Entry> Enumerate() {
+    std::vector<Entry> list;
+    if (!g_hid.Usable) return list;
+    hid_device_info* first = g_hid.EnumerateDevices(0, 0);
+    for (hid_device_info* info = first; info; info = info->next) {
+        Entry e;
+        e.Path = info->path ? info->path : "";
+        e.Vendor = info->vendor_id;
+        e.Product = info->product_id;
+        e.Release = info->release_number;
+        e.UsagePage = info->usage_page;
+        e.Usage = info->usage;
+        list.push_back(std::move(e));
+    }
+    if (first) g_hid.FreeEnumeration(first);
+    return list;
+}
+
+Device* Open(const Entry& entry) {
+    if (!g_hid.Usable) {
+        SetLastError("the HID library is not available");
+        return nullptr;
+    }
+    if (entry.Path.empty()) {
+        SetLastError("the interface has no device path");
+        return nullptr;
+    }
+    errno = 0;
+    hid_device* handle = g_hid.OpenPath(entry.Path.c_str());
+    if (!handle) {
+        const int savedErrno = errno;
+        SetLastError(HidErrorText(nullptr, savedErrno ? std::strerror(savedErrno) : "open failed"));
+        return nullptr;
+    }
+    return new Device{handle, entry};
+}
+
+void Close(Device* device) {
+    if (!device) return;
+    if (g_hid.Usable && device->Handle) g_hid.CloseDevice(device->Handle);
+    delete device;
+}
+
+bool GetAttributes(Device* device, Attributes* out) {
+    if (!device || !out || !g_hid.Usable) return false;
+    if (g_hid.GetDeviceInfo) {
+        const hid_device_info* info = g_hid.GetDeviceInfo(device->Handle);
+        if (!info) {
+            SetLastError(HidErrorText(device->Handle, "the device's attributes could not be read"));
+            return false;
+        }
+        *out = Attributes{info->vendor_id, info->product_id, info->release_number};
+        return true;
+    }
+    *out = Attributes{device->Listed.Vendor, device->Listed.Product, device->Listed.Release};
+    return true;
+}
+
+bool WriteReport(Device* device, const std::uint8_t report[ReportSize]) {
+    if (!device || !g_hid.Usable) return false;
+    const int written = g_hid.Write(device->Handle, report, ReportSize);
+    if (written != ReportSize) {
+        SetLastError(HidErrorText(device->Handle, "write failed"));
+        return false;
+    }
+    return true;
+}
+
+bool ReadReport(Device* device, std::uint8_t report[ReportSize]) {
+    if (!device || !g_hid.Usable) return false;
+    unsigned char buffer[ReadBufferSize] = {};
+    const int got = g_hid.ReadTimeout(device->Handle, buffer, sizeof buffer, ReadTimeoutMs);
+    if (got < 0) {
+        SetLastError(HidErrorText(device->Handle, "read failed"));
+        return false;
+    }
+    if (got < ReportSize - 1) {
+        if (got > 0) SetLastError("short input report");
+        return false;
+    }
+    report[0] = 0;
+    report[1] = buffer[0];
+    report[2] = buffer[1];
+    return true;
+}
+
+std::string LastError() { return g_lastError; }
+
+void ReportOpenFailureOnce(const std::string& path, const std::string& reason) {
+    static std::set<std::string> reported;
+    if (!reported.insert(path).second) return;
+    std::fprintf(stderr,
+                 "QBOX Kits: the QBOX board at %s could not be opened: %s\n"
+                 "QBOX Kits: a normal user needs the udev rule 60-qbox-kits.rules "
+                 "(installed in /etc/udev/rules.d or /usr/lib/udev/rules.d) to open it; "
+                 "install it, then unplug and replug the board.\n",
+                 path.c_str(), reason.c_str());
+}
+
+}  // namespace platform::hid

@@ -1,0 +1,69 @@
+// The system's HID support as the board's line functions need it: a list of
+// the present HID interfaces by member index, opening one by its path for
+// reading and writing, the opened interface's identity, and whole-report
+// reads and writes. Implemented over hidapi, bound at run time (dlopen), so a
+// missing library only means that no device is present.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::hid {
+
+// One entry of the enumeration list; its position in the list is its member index.
+struct Entry {
+    std::string Path;
+    std::uint16_t Vendor = 0;
+    std::uint16_t Product = 0;
+    std::uint16_t Release = 0;
+    std::uint16_t UsagePage = 0;
+    std::uint16_t Usage = 0;
+};
+
+struct Attributes {
+    std::uint16_t Vendor = 0;
+    std::uint16_t Product = 0;
+    std::uint16_t Version = 0;
+};
+
+// An opened interface; null when nothing is open.
+struct Device;
+
+// Size of one board report, report ID included.
+inline constexpr int ReportSize = 3;
+// The longest a read waits for an input report, in milliseconds.
+inline constexpr int ReadTimeoutMs = 100;
+
+// Binds the HID library once: the file named by QBOX_HID_LIBRARY, else
+// libhidapi-hidraw.so.0. Later calls do nothing. Returns whether it is usable.
+bool Bind();
+// True when the library and its required entry points were found.
+bool IsBound();
+
+// One enumeration of every present HID interface. Empty when not bound.
+std::vector<Entry> Enumerate();
+
+// Opens the entry's path for reading and writing; null on failure (the reason
+// is then in LastError()).
+Device* Open(const Entry& entry);
+void Close(Device* device);
+
+// The opened interface's vendor, product and version. False when the query fails.
+bool GetAttributes(Device* device, Attributes* out);
+
+// Writes one report: report[0] is the report ID (0). True when all bytes went out.
+bool WriteReport(Device* device, const std::uint8_t report[ReportSize]);
+// Reads one input report, waiting at most ReadTimeoutMs. report[0] is set to
+// report ID 0, report[1..2] to the bytes the device sent. False on timeout,
+// failure or a short report: no answer.
+bool ReadReport(Device* device, std::uint8_t report[ReportSize]);
+
+// The text of the last failure seen by this layer ("" when none).
+std::string LastError();
+
+// Says on standard error, once per path for the whole run, that the interface
+// at `path` could not be opened and why, and which udev rule grants access.
+void ReportOpenFailureOnce(const std::string& path, const std::string& reason);
+
+}  // namespace platform::hid
