@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QDialog;
 class QWidget;
 
@@ -32,6 +33,13 @@ void ShowInformation(QWidget* parent, const QString& caption, const QString& tex
 
 // Shows the dialog modally and returns its result (close box and Escape give mrCancel).
 int ShowModal(QDialog* dialog);
+
+// Pressing the button ends the dialog's modal run with `result`.
+void SetModalResult(QAbstractButton* button, QDialog* dialog, int result);
+
+// Escape presses the button (whose own modal result then ends the dialog)
+// instead of rejecting the dialog.
+void SetCancelButton(QDialog* dialog, QAbstractButton* button);
 
 // For tests: every box is passed to the handler instead of being shown; its
 // result is the box's result. An empty handler shows boxes again.

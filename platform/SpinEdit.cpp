@@ -1,1 +1,96 @@
-// placeholder until this unit is written
+#include "SpinEdit.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <climits>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QRegularExpression>
+
+#include "Errors.h"
+#include "Numbers.h"
+
+namespace platform {
+
+namespace {
+
+// The repeat timing of a held arrow: first repeat after 400 ms, then every 100 ms.
+class SpinStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        switch (hint) {
+            case SH_SpinBox_ClickAutoRepeatThreshold: return 400;
+            case SH_SpinBox_ClickAutoRepeatRate: return 100;
+            case SH_SpinBox_KeyPressAutoRepeatRate: return 100;
+            default: return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    }
+};
+
+QStyle* SharedSpinStyle() {
+    static QPointer<SpinStyle> style;
+    if (!style) {
+        style = new SpinStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
+
+CSpinEdit::CSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+    setStyle(SharedSpinStyle());
+    setAccelerated(false);
+    setKeyboardTracking(true);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &CSpinEdit::Changed);
+    lineEdit()->setText(QStringLiteral("0"));
+}
+
+int CSpinEdit::Value() const {
+    try {
+        return StrToInt(Text());
+    } catch (const EConvertError&) {
+        return FMinValue;
+    }
+}
+
+void CSpinEdit::SetValue(int value) {
+    if (FMinValue <= FMaxValue) value = std::clamp(value, FMinValue, FMaxValue);
+    SetText(IntToStr(value));
+}
+
+void CSpinEdit::SetMinValue(int v) { FMinValue = v; }
+void CSpinEdit::SetMaxValue(int v) { FMaxValue = v; }
+
+QString CSpinEdit::Text() const { return lineEdit()->text(); }
+
+void CSpinEdit::SetText(const QString& text) {
+    if (text != lineEdit()->text()) lineEdit()->setText(text);
+}
+
+void CSpinEdit::stepBy(int steps) {
+    const long long next = static_cast<long long>(Value()) + static_cast<long long>(steps) * FIncrement;
+    SetValue(static_cast<int>(std::clamp<long long>(next, INT_MIN, INT_MAX)));
+    lineEdit()->selectAll();
+}
+
+QValidator::State CSpinEdit::validate(QString& input, int& pos) const {
+    Q_UNUSED(pos);
+    // Typing admits digits and a leading minus sign only; what the text then
+    // holds is read by Value().
+    static const QRegularExpression allowed(QStringLiteral("^-?[0-9]*$"));
+    return allowed.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+QAbstractSpinBox::StepEnabled CSpinEdit::stepEnabled() const {
+    return StepUpEnabled | StepDownEnabled;
+}
+
+void CSpinEdit::focusOutEvent(QFocusEvent* event) {
+    QAbstractSpinBox::focusOutEvent(event);
+    SetValue(Value());
+}
+
+}  // namespace platform

@@ -31,16 +31,25 @@ void OnLabelClick(LinkLabel* sender, R* receiver, Handler<R> handler) {
 class Panel : public QFrame {
     Q_OBJECT
     Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool bevelLowered READ BevelLowered WRITE SetBevelLowered)
 public:
+    enum class Bevel { None, Lowered };
+
     explicit Panel(QWidget* parent = nullptr);
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& caption);
+    Bevel GetBevel() const { return FBevel; }
+    void SetBevel(Bevel bevel);
+    // The same as a property, for form files.
+    bool BevelLowered() const { return FBevel == Bevel::Lowered; }
+    void SetBevelLowered(bool lowered);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString FCaption;
+    Bevel FBevel = Bevel::None;
 };
 
 }  // namespace platform

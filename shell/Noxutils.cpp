@@ -1,1 +1,47 @@
-// placeholder until this unit is written
+#include "Noxutils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <cstdlib>
+
+#include "Errors.h"
+
+namespace noxutils {
+
+namespace {
+
+const QString LauncherName = QStringLiteral("xdg-open");
+
+QString LauncherIn(const QString& folder) {
+    const QFileInfo candidate(QDir(folder), LauncherName);
+    if (candidate.isFile() && candidate.isExecutable()) return candidate.absoluteFilePath();
+    return {};
+}
+
+}  // namespace
+
+QString FindLauncher() {
+    if (QString found = LauncherIn(QDir::currentPath()); !found.isEmpty()) return found;
+    const char* path = std::getenv("PATH");
+    if (!path) return {};
+    // An empty entry stands for the current directory, which was searched first.
+    for (const QString& folder : QString::fromLocal8Bit(path).split(u':', Qt::SkipEmptyParts)) {
+        if (QString found = LauncherIn(folder); !found.isEmpty()) return found;
+    }
+    return {};
+}
+
+}  // namespace noxutils
+
+void OpenUrl(const char* url, bool showError) {
+    const QString launcher = noxutils::FindLauncher();
+    if (launcher.isEmpty()) {
+        if (showError)
+            platform::ShowException(QStringLiteral("Internet explorer cannot be found on your system path"));
+        return;
+    }
+    // The result of the start is not looked at: the browser reports its own failures.
+    QProcess::startDetached(launcher, {QString::fromUtf8(url ? url : "")});
+}

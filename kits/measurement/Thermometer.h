@@ -1,0 +1,31 @@
+// The digital thermometer chips of the temperature kits: the I2C exchange on
+// the shared driver, the decoding of the two result bytes and the text a
+// panel shows for a temperature.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace kits {
+
+inline constexpr std::uint8_t StartConversionCommand = 0xEE;
+inline constexpr std::uint8_t ReadTemperatureCommand = 0xAA;
+
+// The address byte for writing to the chip at pin address 0..7.
+constexpr std::uint8_t ThermometerWriteAddress(std::uint8_t pin) {
+    return static_cast<std::uint8_t>(0x90 | (pin << 1));
+}
+
+// Degrees Celsius from the result bytes: msb 0..200 counts 0..200, 201..255
+// counts -55..-1; bits 7..3 of lsb add 1/2 down to 1/32 of a degree.
+double DecodeTemperature(std::uint8_t msb, std::uint8_t lsb);
+
+// Starts a conversion on the chip at the pin address and reads its result,
+// on the shared driver (which the panel's Run has opened). Degrees Celsius.
+double ReadThermometer(std::uint8_t pin);
+
+// The shown text: "N/A" below 0 or above 150 degrees Celsius, otherwise two
+// decimals, the degree sign and "F" or "C".
+QString TemperatureText(double celsius, bool fahrenheit);
+
+}  // namespace kits

@@ -1,0 +1,52 @@
+#include "KitsTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "Clock.h"
+#include "I2cdriver.h"
+#include "QboxEmulator.h"
+#include "Tqbox1tform.h"
+#include "Tqbox4tform.h"
+
+void KitsTest::SetUp() {
+    ASSERT_TRUE(FDir.isValid());
+    FSavedDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(FDir.path()));
+    I2CDriver::CloseDriver();
+    qboxemu_reset();
+    TQBOX1tForm::LogCounters.ResetForTesting();
+    TQBOX4tForm::LogCounters.ResetForTesting();
+    platform::SetMessageBoxHandlerForTesting([this](const platform::MessageBoxRequest& request) {
+        FBoxes.push_back(request);
+        return platform::mrOk;
+    });
+}
+
+void KitsTest::TearDown() {
+    platform::SetMessageBoxHandlerForTesting({});
+    platform::clock::ResetForTesting();
+    I2CDriver::CloseDriver();
+    QDir::setCurrent(FSavedDir);
+}
+
+void KitsTest::WriteFile(const char* name, const QByteArray& bytes) {
+    QFile file(QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray KitsTest::ReadFile(const char* name) {
+    QFile file(QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+std::string KitsTest::TakeI2cLog() {
+    char probe[1];
+    std::string text(qboxemu_i2c_log_text(probe, sizeof probe) + 1, '\0');
+    qboxemu_i2c_log_text(text.data(), text.size());
+    text.resize(text.size() - 1);
+    qboxemu_clear_logs();
+    return text;
+}

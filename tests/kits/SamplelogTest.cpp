@@ -1,0 +1,162 @@
+// The sample log step on its own: counting an existing file, the interval,
+// the line limit and files that cannot be written.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+
+#include "Clock.h"
+#include "KitsTestSupport.h"
+#include "Samplelog.h"
+#include "SpinEdit.h"
+
+namespace {
+
+constexpr const char* LogName = "QBOX_Test.txt";
+
+class SampleLogTest : public KitsTest {
+protected:
+    void SetUp() override {
+        KitsTest::SetUp();
+        FInterval.SetMinValue(1);
+        FInterval.SetMaxValue(300);
+        FInterval.SetValue(1);
+        FLogToFile.setChecked(true);
+    }
+
+    // One sampled tick whose single value names the sample.
+    void Tick(const QString& value) {
+        kits::SampleLog(FCounters, LogName, &FLogToFile, &FInterval, {value});
+    }
+
+    static QList<QByteArray> Lines(const char* name) {
+        QList<QByteArray> lines = ReadFile(name).split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+
+    // The values (after date and time) of every line of the log.
+    static QStringList LoggedValues() {
+        QStringList values;
+        for (const QByteArray& line : Lines(LogName)) {
+            const QList<QByteArray> fields = line.chopped(1).split(',');  // CR dropped
+            values << QString::fromLatin1(fields.mid(2).join(','));
+        }
+        return values;
+    }
+
+    kits::SampleLogCounters FCounters;
+    QCheckBox FLogToFile;
+    platform::CSpinEdit FInterval;
+};
+
+struct CountCase {
+    const char* Name;
+    QByteArray Content;
+    int Lines;
+};
+
+TEST_F(SampleLogTest, CountsExistingLinesAsA255ByteLineBufferReadsThem) {
+    const QByteArray longest(254, 'x');
+    const QByteArray tooLong(255, 'y');
+    const CountCase cases[] = {
+        {"empty file", "", 0},
+        {"two lines", "a,b\r\nc,d\r\n", 2},
+        {"last line without line end", "a\r\nb", 2},
+        {"empty lines count", "\r\n\r\n\n", 3},
+        {"254 characters count", longest + "\r\n" + "b\r\n", 2},
+        {"254 characters at the end count", "a\r\n" + longest, 2},
+        {"a longer line ends the count", "a\r\n\r\n" + tooLong + "\r\nb\r\nc\r\n", 2},
+        {"a longer line at the start counts nothing", tooLong + "\r\n", 0},
+        {"a lone CR is a character", "a\rb\r\n" + QByteArray(254, 'z') + "\r\r\n", 1},
+    };
+    for (const CountCase& c : cases) {
+        WriteFile(LogName, c.Content);
+        EXPECT_EQ(kits::CountLogLines(LogName), c.Lines) << c.Name;
+    }
+    EXPECT_EQ(kits::CountLogLines("missing.txt"), 0);
+}
+
+TEST_F(SampleLogTest, FirstTickCountsTheFileEvenWithLoggingOff) {
+    WriteFile(LogName, "old 1\r\n\r\nold 3\r\n");
+    FLogToFile.setChecked(false);
+    Tick("s0");
+    EXPECT_EQ(FCounters.LogLineCount, 3);
+    EXPECT_EQ(FCounters.SampleCount, 1);
+    EXPECT_EQ(Lines(LogName).size(), 3);
+
+    // The file is not counted again: lines added by others stay uncounted.
+    WriteFile(LogName, ReadFile(LogName) + "other\r\n");
+    FLogToFile.setChecked(true);
+    Tick("s1");
+    EXPECT_EQ(FCounters.LogLineCount, 4);
+    EXPECT_EQ(Lines(LogName).size(), 5);
+    EXPECT_EQ(LoggedValues().last(), "s1");
+}
+
+struct IntervalCase {
+    const char* Text;  // typed into the spin edit
+    QStringList Logged;
+};
+
+TEST_F(SampleLogTest, IntervalCountsSamples) {
+    const IntervalCase cases[] = {
+        {"1", {"s0", "s1", "s2", "s3", "s4", "s5", "s6"}},
+        {"3", {"s0", "s3", "s6"}},
+        {"-3", {"s0", "s3", "s6"}},
+        // 0 logs every sample, like 1, and does not stop the ticks.
+        {"0", {"s0", "s1", "s2", "s3", "s4", "s5", "s6"}},
+        // Above the range: an interval of that size.
+        {"400", {"s0"}},
+        // Not a number: the spin edit's minimum.
+        {"abc", {"s0", "s1", "s2", "s3", "s4", "s5", "s6"}},
+    };
+    for (const IntervalCase& c : cases) {
+        QFile::remove(LogName);
+        FCounters.ResetForTesting();
+        FInterval.SetText(QString::fromLatin1(c.Text));
+        for (int i = 0; i < 7; ++i) Tick(QStringLiteral("s%1").arg(i));
+        EXPECT_EQ(LoggedValues(), c.Logged) << "interval " << c.Text;
+        EXPECT_EQ(FCounters.SampleCount, 7) << "interval " << c.Text;
+        EXPECT_EQ(FCounters.LogLineCount, c.Logged.size()) << "interval " << c.Text;
+    }
+}
+
+TEST_F(SampleLogTest, StopsAppendingAt10000CountedLines) {
+    QByteArray existing;
+    for (int i = 0; i < 9998; ++i) existing += "01/01/2004,00:00:00,1.00\xB0" "C\r\n";
+    WriteFile(LogName, existing);
+    Tick("s0");
+    Tick("s1");
+    Tick("s2");
+    EXPECT_EQ(Lines(LogName).size(), 10000);
+    EXPECT_EQ(LoggedValues().mid(9998), QStringList({"s0", "s1"}));
+    EXPECT_EQ(FCounters.LogLineCount, 10000);
+    EXPECT_EQ(FCounters.SampleCount, 3);
+}
+
+TEST_F(SampleLogTest, LineThatCannotBeWrittenIsLostQuietlyAndCounted) {
+    ASSERT_TRUE(QDir().mkdir(QString::fromLatin1(LogName)));  // a directory of that name
+    Tick("s0");
+    Tick("s1");
+    EXPECT_EQ(FCounters.LogLineCount, 2);
+    EXPECT_EQ(FCounters.SampleCount, 2);
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+TEST_F(SampleLogTest, DeletedFileIsCreatedAgainAndTheCountGoesOn) {
+    Tick("s0");
+    ASSERT_TRUE(QFile::remove(LogName));
+    Tick("s1");
+    EXPECT_EQ(LoggedValues(), QStringList({"s1"}));
+    EXPECT_EQ(FCounters.LogLineCount, 2);
+}
+
+TEST_F(SampleLogTest, LineIsDateTimeAndValuesInLatin1EndingCrLf) {
+    // 02/01/2004 14:03:05 UTC (the tests run in UTC).
+    platform::clock::FreezeForTesting(1075644185000LL);
+    kits::SampleLog(FCounters, LogName, &FLogToFile, &FInterval,
+                    {QStringLiteral(u"25.50°C"), QStringLiteral("N/A")});
+    EXPECT_EQ(ReadFile(LogName), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C,N/A\r\n"));
+}
+
+}  // namespace

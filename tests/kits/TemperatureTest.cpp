@@ -1,0 +1,265 @@
+// The temperature panels on the emulated board: the exchange with the
+// thermometer chips, decoding and display, Stop, the four channels, and what
+// the panels write to the shared log.
+#include <QDateTime>
+#include <QFile>
+#include <chrono>
+#include <memory>
+
+#include "Clock.h"
+#include "I2cdriver.h"
+#include "KitsTestSupport.h"
+#include "QboxEmulator.h"
+#include "SpinEdit.h"
+#include "Thermometer.h"
+#include "Tqbox1tform.h"
+#include "Tqbox4tform.h"
+
+namespace {
+
+const char* const TemperatureLog = "QBOX_Temperature.txt";
+
+class TemperatureTest : public KitsTest {
+protected:
+    void SetUp() override {
+        KitsTest::SetUp();
+        qboxemu_insert_board(0);
+    }
+
+    template <class Panel>
+    static void Run(Panel& panel) {
+        panel.RunStopButton->click();
+        ASSERT_TRUE(panel.Running());
+        qboxemu_clear_logs();
+    }
+
+    static int LineCount(const char* name) { return ReadFile(name).count("\r\n"); }
+};
+
+TEST_F(TemperatureTest, PanelsStartStoppedWithTheirBuiltInSettings) {
+    TQBOX1tForm one(nullptr);
+    TQBOX4tForm four(nullptr);
+    EXPECT_TRUE(one.FahrenheitRadioButton->isChecked());
+    EXPECT_TRUE(four.FahrenheitRadioButton->isChecked());
+    EXPECT_EQ(one.TemperatureLabel->text(), "N/A");
+    EXPECT_EQ(one.LogToFileCheckBox->text(), "&Log to file: QBOX_Temperature.txt");
+    EXPECT_EQ(four.LogToFileCheckBox->text(), "&Log to file: QBOX_Temperature.txt");
+    EXPECT_FALSE(one.LogToFileCheckBox->isChecked());
+    EXPECT_EQ(one.LogIntervalCSpinEdit->MinValue(), 1);
+    EXPECT_EQ(one.LogIntervalCSpinEdit->MaxValue(), 300);
+    EXPECT_EQ(one.LogIntervalCSpinEdit->Value(), 1);
+    EXPECT_EQ(four.LogIntervalCSpinEdit->MinValue(), 6);
+    EXPECT_EQ(four.LogIntervalCSpinEdit->MaxValue(), 300);
+    EXPECT_EQ(four.LogIntervalCSpinEdit->Value(), 6);
+    for (QCheckBox* box : {four.Channel1CheckBox, four.Channel2CheckBox, four.Channel3CheckBox,
+                           four.Channel4CheckBox})
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_FALSE(one.Image1->pixmap().isNull());
+    EXPECT_FALSE(four.Image1->pixmap().isNull());
+}
+
+TEST_F(TemperatureTest, TickReadsTheChipAtPinAddress7AndShowsTheUnitChosen) {
+    qboxemu_set_temperature(7, 25.5);
+    qboxemu_set_temperature(0, 60.0);
+    TQBOX1tForm panel(nullptr);
+    Run(panel);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(panel.TemperatureLabel->text(), QStringLiteral(u"77.90°F"));
+    EXPECT_EQ(TakeI2cLog(), "S 9E+ EE+ P S 9E+ AA+ Sr 9F+ r19+ r80- P");
+    EXPECT_EQ(qboxemu_conversion_count(7), 1);
+
+    panel.CentigradeRadioButton->setChecked(true);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(panel.TemperatureLabel->text(), QStringLiteral(u"25.50°C"));
+}
+
+struct DisplayCase {
+    unsigned char Msb, Lsb;
+    const char16_t* Centigrade;
+    const char16_t* Fahrenheit;
+};
+
+TEST_F(TemperatureTest, DisplayRangeIsZeroTo150DegreesCelsius) {
+    const DisplayCase cases[] = {
+        {0xC8, 0x00, u"N/A", u"N/A"},            // 200
+        {0xC9, 0x00, u"N/A", u"N/A"},            // -55: the turning point is 201
+        {0x96, 0x00, u"150.00°C", u"302.00°F"},  // exactly 150
+        {0x96, 0x08, u"N/A", u"N/A"},            // 150.03125
+        {0x00, 0x00, u"0.00°C", u"32.00°F"},
+        {0xFF, 0xF8, u"N/A", u"N/A"},            // -0.03125
+        {0x19, 0x20, u"25.13°C", nullptr},       // 25.125 rounds half away from zero
+        {0x19, 0x87, u"25.50°C", u"77.90°F"},    // bits 2..0 are ignored
+    };
+    TQBOX1tForm panel(nullptr);
+    Run(panel);
+    for (const DisplayCase& c : cases) {
+        qboxemu_set_temperature_raw(7, c.Msb, c.Lsb);
+        if (c.Fahrenheit) {
+            panel.FahrenheitRadioButton->setChecked(true);
+            panel.SampleTimerTimer(nullptr);
+            EXPECT_EQ(panel.TemperatureLabel->text(), QString::fromUtf16(c.Fahrenheit))
+                << std::hex << int(c.Msb) << " " << int(c.Lsb);
+        }
+        panel.CentigradeRadioButton->setChecked(true);
+        panel.SampleTimerTimer(nullptr);
+        EXPECT_EQ(panel.TemperatureLabel->text(), QString::fromUtf16(c.Centigrade))
+            << std::hex << int(c.Msb) << " " << int(c.Lsb);
+    }
+}
+
+TEST(ThermometerDecoding, NegativeValuesAndFractions) {
+    EXPECT_EQ(kits::DecodeTemperature(0x19, 0x80), 25.5);
+    EXPECT_EQ(kits::DecodeTemperature(0xFF, 0xF8), -0.03125);
+    EXPECT_EQ(kits::DecodeTemperature(0xE6, 0xF0), -25.0625);
+    EXPECT_EQ(kits::DecodeTemperature(0xC8, 0x00), 200.0);
+    EXPECT_EQ(kits::DecodeTemperature(0xC9, 0x00), -55.0);
+}
+
+TEST_F(TemperatureTest, StopShowsNaAndClosesTheBoard) {
+    TQBOX4tForm four(nullptr);
+    Run(four);
+    four.SampleTimerTimer(nullptr);
+    ASSERT_NE(four.Temperature3Label->text(), "N/A");
+    four.RunStopButton->click();
+    for (QLabel* label : {four.Temperature1Label, four.Temperature2Label, four.Temperature3Label,
+                          four.Temperature4Label})
+        EXPECT_EQ(label->text(), "N/A");
+    EXPECT_EQ(qboxemu_open_handle_count(), 0);
+
+    TQBOX1tForm one(nullptr);
+    Run(one);
+    one.SampleTimerTimer(nullptr);
+    ASSERT_NE(one.TemperatureLabel->text(), "N/A");
+    one.RunStopButton->click();
+    EXPECT_EQ(one.TemperatureLabel->text(), "N/A");
+    EXPECT_EQ(one.RunStopButton->text(), "&Run");
+    EXPECT_FALSE(I2CDriverInstance.IsOpen());
+    EXPECT_EQ(qboxemu_open_handle_count(), 0);
+}
+
+TEST_F(TemperatureTest, FourSensorPanelReadsPinAddresses0To3AndHonoursItsChannelBoxes) {
+    const double celsius[] = {10.0, 20.5, 30.25, 40.0};
+    for (int pin = 0; pin < 4; ++pin) qboxemu_set_temperature(pin, celsius[pin]);
+    qboxemu_set_temperature(7, 99.0);
+    platform::clock::FreezeForTesting(1075644185000LL);  // 02/01/2004 14:03:05 UTC
+
+    TQBOX4tForm panel(nullptr);
+    panel.CentigradeRadioButton->setChecked(true);
+    panel.LogToFileCheckBox->setChecked(true);
+    Run(panel);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(panel.Temperature1Label->text(), QStringLiteral(u"10.00°C"));
+    EXPECT_EQ(panel.Temperature2Label->text(), QStringLiteral(u"20.50°C"));
+    EXPECT_EQ(panel.Temperature3Label->text(), QStringLiteral(u"30.25°C"));
+    EXPECT_EQ(panel.Temperature4Label->text(), QStringLiteral(u"40.00°C"));
+    EXPECT_EQ(TakeI2cLog(),
+              "S 90+ EE+ P S 90+ AA+ Sr 91+ r0A+ r00- P "
+              "S 92+ EE+ P S 92+ AA+ Sr 93+ r14+ r80- P "
+              "S 94+ EE+ P S 94+ AA+ Sr 95+ r1E+ r40- P "
+              "S 96+ EE+ P S 96+ AA+ Sr 97+ r28+ r00- P");
+
+    // A cleared box: its channel shows and logs "N/A" (its chip is still
+    // read); the other channels go on.
+    panel.Channel2CheckBox->setChecked(false);
+    qboxemu_set_temperature(3, 41.0);
+    for (int i = 0; i < 6; ++i) panel.SampleTimerTimer(nullptr);  // interval 6: the 7th sample logs
+    EXPECT_EQ(panel.Temperature2Label->text(), "N/A");
+    EXPECT_EQ(panel.Temperature4Label->text(), QStringLiteral(u"41.00°C"));
+    EXPECT_EQ(qboxemu_conversion_count(1), 7);
+    EXPECT_EQ(ReadFile(TemperatureLog),
+              QByteArray("02/01/2004,14:03:05,10.00\xB0" "C,20.50\xB0" "C,30.25\xB0" "C,40.00\xB0" "C\r\n"
+                         "02/01/2004,14:03:05,10.00\xB0" "C,N/A,30.25\xB0" "C,41.00\xB0" "C\r\n"));
+}
+
+TEST_F(TemperatureTest, BothPanelsShareTheLogFileWithTheirOwnCounters) {
+    platform::clock::FreezeForTesting(1075644185000LL);
+    qboxemu_set_temperature(7, 25.5);
+    TQBOX1tForm one(nullptr);
+    one.CentigradeRadioButton->setChecked(true);
+    one.LogToFileCheckBox->setChecked(true);
+    Run(one);
+    one.SampleTimerTimer(nullptr);
+    EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C\r\n"));
+
+    TQBOX4tForm four(nullptr);  // closes the board of the one-sensor panel
+    four.LogToFileCheckBox->setChecked(true);
+    Run(four);
+    four.SampleTimerTimer(nullptr);
+    EXPECT_EQ(TQBOX1tForm::LogCounters.LogLineCount, 1);
+    EXPECT_EQ(TQBOX4tForm::LogCounters.LogLineCount, 2);  // counted the 1-sensor line
+    EXPECT_EQ(TQBOX4tForm::LogCounters.SampleCount, 1);
+    EXPECT_EQ(TQBOX1tForm::LogCounters.SampleCount, 1);
+    const QList<QByteArray> lines = ReadFile(TemperatureLog).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].count(','), 5);  // date, time and four values
+}
+
+TEST_F(TemperatureTest, EachClassStopsAt10000LinesByItsOwnCount) {
+    QByteArray existing;
+    for (int i = 0; i < 9999; ++i) existing += "01/01/2004,00:00:00,N/A\r\n";
+    WriteFile(TemperatureLog, existing);
+
+    TQBOX4tForm four(nullptr);
+    Run(four);
+    four.SampleTimerTimer(nullptr);  // logging off: the class counts 9999 lines
+    EXPECT_EQ(TQBOX4tForm::LogCounters.LogLineCount, 9999);
+    four.RunStopButton->click();
+
+    TQBOX1tForm one(nullptr);
+    one.LogToFileCheckBox->setChecked(true);
+    Run(one);
+    one.SampleTimerTimer(nullptr);  // 9999 counted: one more line
+    one.SampleTimerTimer(nullptr);  // 10000: none
+    EXPECT_EQ(LineCount(TemperatureLog), 10000);
+    one.RunStopButton->click();
+
+    four.LogToFileCheckBox->setChecked(true);
+    Run(four);
+    for (int i = 0; i < 6; ++i) four.SampleTimerTimer(nullptr);  // samples 1..6: sample 6 logs
+    EXPECT_EQ(LineCount(TemperatureLog), 10001);
+    EXPECT_EQ(TQBOX4tForm::LogCounters.LogLineCount, 10000);
+    for (int i = 0; i < 6; ++i) four.SampleTimerTimer(nullptr);
+    EXPECT_EQ(LineCount(TemperatureLog), 10001);
+}
+
+TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
+    auto first = std::make_unique<TQBOX1tForm>(nullptr);
+    first->LogToFileCheckBox->setChecked(true);
+    first->LogIntervalCSpinEdit->SetValue(2);
+    Run(*first);
+    for (int i = 0; i < 3; ++i) first->SampleTimerTimer(nullptr);  // samples 0, 1, 2: 0 and 2 log
+    first->RunStopButton->click();
+    Run(*first);
+    first->SampleTimerTimer(nullptr);  // sample 3
+    first->ExitButton->click();
+    EXPECT_EQ(LineCount(TemperatureLog), 2);
+
+    first.reset();
+    TQBOX1tForm second(nullptr);
+    second.LogToFileCheckBox->setChecked(true);
+    second.LogIntervalCSpinEdit->SetValue(2);
+    Run(second);
+    second.SampleTimerTimer(nullptr);  // sample 4 logs
+    second.SampleTimerTimer(nullptr);  // sample 5
+    EXPECT_EQ(LineCount(TemperatureLog), 3);
+    EXPECT_EQ(TQBOX1tForm::LogCounters.SampleCount, 6);
+    EXPECT_EQ(TQBOX4tForm::LogCounters.SampleCount, 0);
+}
+
+TEST_F(TemperatureTest, BoardPulledOutWhileRunningNeitherCrashesNorHangs) {
+    TQBOX4tForm panel(nullptr);
+    panel.LogToFileCheckBox->setChecked(true);
+    Run(panel);
+    qboxemu_unplug();
+    const auto start = std::chrono::steady_clock::now();
+    panel.SampleTimerTimer(nullptr);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    EXPECT_TRUE(panel.Running());
+    EXPECT_EQ(LineCount(TemperatureLog), 1);
+    panel.RunStopButton->click();
+    EXPECT_EQ(panel.Temperature1Label->text(), "N/A");
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+}  // namespace

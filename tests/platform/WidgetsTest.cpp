@@ -1,0 +1,101 @@
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Gauge.h"
+#include "KitForm.h"
+#include "Latin1.h"
+#include "Widgets.h"
+
+using namespace platform;
+
+
+TEST(Gauge, KeepsItsPositionWithinTheRange) {
+    CGauge gauge;
+    EXPECT_EQ(gauge.Progress(), 0);
+    const std::pair<int, int> cases[] = {{42, 42}, {100, 100}, {101, 100}, {5000, 100}, {-1, 0}, {0, 0}};
+    for (auto [set, shown] : cases) {
+        gauge.SetProgress(set);
+        EXPECT_EQ(gauge.Progress(), shown) << set;
+    }
+}
+
+TEST(KitForm, CloseHidesWithoutDestroying) {
+    QWidget owner;
+    QPointer<KitForm> form = new KitForm(&owner);
+    EXPECT_TRUE(form->isWindow());
+    form->show();
+    form->Close();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST(KitForm, DockIntoReparentsAtTheOriginKeepingItsOwnFont) {
+    QWidget owner;
+    Panel host(&owner);
+    QFont bold = host.font();
+    bold.setBold(true);
+    host.setFont(bold);
+    owner.show();
+
+    auto* form = new KitForm(&owner);
+    form->SetCaption("pH via QBOX");
+    form->move(200, 300);
+    form->resize(340, 184);
+    form->DockInto(&host);
+    EXPECT_EQ(form->parentWidget(), &host);
+    EXPECT_FALSE(form->isWindow());
+    EXPECT_EQ(form->pos(), QPoint(0, 0));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->ClientWidth(), 340);
+    EXPECT_EQ(form->ClientHeight(), 184);
+    EXPECT_EQ(form->Caption(), QStringLiteral("pH via QBOX"));
+    EXPECT_FALSE(form->font().bold());
+}
+
+TEST(Panel, CaptionShowsOnlyWhereNoVisibleChildCoversIt) {
+    Panel panel;
+    panel.resize(225, 97);
+    const QImage empty = panel.grab().toImage();
+    panel.SetCaption("Select a kit from the kits menu");
+    const QImage captioned = panel.grab().toImage();
+    EXPECT_NE(captioned, empty);
+
+    // A child that paints nothing itself: the caption must still not show through it.
+    QWidget cover(&panel);
+    cover.setGeometry(0, 0, 225, 97);
+    cover.show();
+    EXPECT_EQ(panel.grab().toImage(), empty);
+    cover.setGeometry(0, 0, 225, 40);  // covers the upper part only
+    const QImage half = panel.grab().toImage();
+    EXPECT_NE(half, empty);
+    EXPECT_EQ(half.copy(0, 40, 225, 57), captioned.copy(0, 40, 225, 57));
+    cover.hide();
+    EXPECT_EQ(panel.grab().toImage(), captioned);
+}
+
+TEST(Panel, BevelNoneOrLowered) {
+    Panel panel;
+    EXPECT_EQ(panel.frameShape(), QFrame::NoFrame);
+    panel.SetBevel(Panel::Bevel::Lowered);
+    EXPECT_EQ(panel.frameShape(), QFrame::Panel);
+    EXPECT_EQ(panel.frameShadow(), QFrame::Sunken);
+}
+
+TEST(LinkLabel, ReportsALeftClick) {
+    LinkLabel label;
+    label.setText("www.example.org");
+    label.resize(120, 20);
+    QSignalSpy clicks(&label, &LinkLabel::clicked);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QTest::mouseClick(&label, Qt::RightButton);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(Latin1, DegreeSignIsByteB0AndForeignCharactersBecomeQuestionMarks) {
+    const QString text = QStringLiteral("25.50") + QChar(DegreeSign) + QStringLiteral("C \u20ac \U0001F600");
+    const QByteArray bytes = ToLatin1(text);
+    EXPECT_EQ(bytes, QByteArray("25.50\xB0" "C ? ?"));
+    EXPECT_EQ(FromLatin1(QByteArray("\xB0", 1)), QString(QChar(DegreeSign)));
+}

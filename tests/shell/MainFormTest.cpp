@@ -1,0 +1,335 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "Dialogs.h"
+#include "Errors.h"
+#include "KitForm.h"
+#include "Tkitsmainform.h"
+#include "Widgets.h"
+
+namespace {
+
+struct Row {
+    const char* item;
+    const char* caption;  // null for a separator
+    const char* button;   // null where the tool bar has nothing
+};
+
+// The Kits menu, in order, with the tool bar beside it.
+const Row KitsMenu[] = {
+    {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton"},
+    {"N2", nullptr, "ToolButton1"},
+    {"QBOXto1TempMenuItem", "QBOX-&Temp. 1 Ch.", "QBOX1tToolButton"},
+    {"QBOXto4TempMenuItem", "QBOX-Tem&p. 4 Ch.", "QBOX4tToolButton"},
+    {"QBOXadc1TherMenuItem", "QBOX-Temp. 1 T&hermistor ", "ToolButton6"},
+    {"QBOXadc4TherMenuItem", "QBOX-Temp. 4 The&rmistors", "ToolButton7"},
+    {"N3", nullptr, "ToolButton2"},
+    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton"},
+    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton"},
+    {"N4", nullptr, "ToolButton3"},
+    {"QBOXADCmax1236MenuItem", "QBOX-MAX-123&6", "QBOXmax1236ToolButton"},
+    {"QBOXadc1TempMenuItem", "QBOX-ADC &1 S.E. Ch.", "QBOXadc1ToolButton"},
+    {"QBOXadc2TempMenuItem", "QBOX-ADC &2 S.E. Ch.", "QBOXadc2ToolButton"},
+    {"QBOXadc4TempMenuItem", "QBOX-ADC &4 S.E. Ch.", "QBOXadc4ToolButton"},
+    {"QBOXadc1diffChMenuItem", "QBOX-ADC 1 &DIFF Ch. ", "QBOXadc1diffToolButton"},
+    {"QBOXadc2diffChMenuItem", "QBOX-ADC 2 DI&FF Ch. ", "QBOXadc4diffToolButton"},
+    {"N1", nullptr, "ToolButton8"},
+    {"QBOXpHMenuItem", "QBOX-&pH", "QBOXpHToolButton"},
+    {"QBOXpHATCMenuItem", "QBOX-pH + &ATC", "QBOXpHATCToolButton"},
+    {"N5", nullptr, "ToolButton11"},
+    {"QBOX1HiImMenuItem", "QBOX-1 Hi. &Im. Ch.", "QBOXadc1hiImToolButton"},
+    {"QBOX2HiImMenuItem", "QBOX-2 Hi. I&m. Ch.", "QBOXadc2hiImToolButton"},
+    {"N6", nullptr, "ToolButton4"},
+    {"QBOX3countersMenuItem", "QBOX-3 C&ounters", "QBOX3countersToolButton"},
+    {"QBOX3timersMenuItem", "QBOX-3 Timer&s", "QBOX3timersToolButton"},
+    {"N7", nullptr, nullptr},
+    {"ExitMenuItem", "E&xit", nullptr},
+};
+
+// The main window with the kits replaced: it records which row was asked for
+// and hands out a plain panel of the size the test chose.
+class TestMainForm : public TKitsMainForm {
+public:
+    platform::KitForm* CreateKitPanel(int row) override {
+        Rows.push_back(row);
+        if (ThrowOnCreate) throw platform::Exception("Panel could not be built");
+        if (PanelSize.isEmpty()) return nullptr;
+        auto* kit = new platform::KitForm(this);
+        kit->resize(PanelSize);
+        kit->SetCaption(QStringLiteral("Kit of row %1").arg(row));
+        return kit;
+    }
+    std::vector<int> Rows;
+    QSize PanelSize;
+    bool ThrowOnCreate = false;
+};
+
+platform::KitForm* NewPanel(QWidget* owner, int width, int height, const QString& caption) {
+    auto* kit = new platform::KitForm(owner);
+    kit->resize(width, height);
+    kit->SetCaption(caption);
+    return kit;
+}
+
+QRect Geometry(QWidget* w) { return w->geometry(); }
+
+}  // namespace
+
+TEST(MainForm, StartsWithTheFormsLayout) {
+    TKitsMainForm form;
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("QBOX Kits"));
+    EXPECT_EQ(form.ClientWidth(), 792);
+    EXPECT_EQ(form.ClientHeight(), 228);
+    EXPECT_EQ(form.height(), form.MainMenu()->height() + 228);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());  // fixed size
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.ClientArea()->y(), form.MainMenu()->height());
+    EXPECT_EQ(Geometry(form.DockPanel()), QRect(283, 56, 225, 97));
+    EXPECT_EQ(Geometry(form.BottomPanel()), QRect(307, 160, 177, 65));
+    EXPECT_EQ(form.DockPanel()->Caption(), QStringLiteral("Select a kit from the kits menu"));
+    EXPECT_TRUE(form.DockPanel()->font().bold());
+    EXPECT_EQ(form.DockPanel()->GetBevel(), platform::Panel::Bevel::None);
+    EXPECT_EQ(form.KitForm(), nullptr);
+
+    auto* url = form.findChild<platform::LinkLabel*>("UrlLabel");
+    ASSERT_NE(url, nullptr);
+    EXPECT_EQ(url->text(), QStringLiteral("www.example.org"));
+    EXPECT_TRUE(url->font().bold() && url->font().underline());
+    EXPECT_EQ(url->font().pointSize(), 12);
+    EXPECT_EQ(url->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(url->palette().color(QPalette::WindowText), QColor(Qt::darkBlue));  // navy
+    EXPECT_EQ(form.findChild<QLabel*>("Label2")->text(), QStringLiteral("High-end kits"));
+    EXPECT_EQ(form.findChild<QLabel*>("Label3")->text(), QStringLiteral("QBOX Kits Project"));
+}
+
+TEST(MainForm, KitsMenuTable) {
+    TKitsMainForm form;
+    auto* kits = form.findChild<QMenu*>("KitsMenuItem");
+    ASSERT_NE(kits, nullptr);
+    EXPECT_EQ(kits->title(), QStringLiteral("&Kits"));
+    const QList<QAction*> actions = kits->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(KitsMenu)));
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const Row& row = KitsMenu[i];
+        EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(row.item));
+        EXPECT_EQ(actions[i]->isSeparator(), row.caption == nullptr) << row.item;
+        if (row.caption) {
+            EXPECT_EQ(actions[i]->text(), QString::fromLatin1(row.caption));
+        }
+    }
+    EXPECT_EQ(actions.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    auto* help = form.findChild<QMenu*>("HelpMenuItem");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->title(), QStringLiteral("&Help"));
+    ASSERT_EQ(help->actions().size(), 2);
+    EXPECT_EQ(help->actions()[0]->objectName(), QStringLiteral("HelpIndexMenuItem"));
+    EXPECT_EQ(help->actions()[0]->text(), QStringLiteral("&Index"));
+    EXPECT_EQ(help->actions()[1]->objectName(), QStringLiteral("HelpAboutMenuItem"));
+    EXPECT_EQ(help->actions()[1]->text(), QStringLiteral("&About"));
+    const QList<QAction*> bar = form.MainMenu()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(bar[0], kits->menuAction());
+    EXPECT_EQ(bar[1], help->menuAction());
+}
+
+TEST(MainForm, ToolBarButtonsAndSeparatorsLeftToRight) {
+    TKitsMainForm form;
+    QWidget* toolbar = form.findChild<QWidget*>("MainToolBar");
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->geometry(), QRect(0, 0, 792, 49));
+    int left = -1;
+    int buttons = 0;
+    for (const Row& row : KitsMenu) {
+        if (!row.button) continue;
+        QWidget* w = toolbar->findChild<QWidget*>(row.button);
+        ASSERT_NE(w, nullptr) << row.button;
+        EXPECT_GT(w->x(), left) << row.button;
+        left = w->x();
+        if (row.caption) {
+            auto* button = qobject_cast<QToolButton*>(w);
+            ASSERT_NE(button, nullptr) << row.button;
+            EXPECT_EQ(button->size(), QSize(39, 38));
+            EXPECT_EQ(button->iconSize(), QSize(32, 32));
+            EXPECT_FALSE(button->icon().isNull()) << row.button;
+            EXPECT_TRUE(button->isCheckable() && button->autoExclusive());
+            EXPECT_FALSE(button->isChecked());
+            EXPECT_TRUE(button->text().isEmpty() && button->toolTip().isEmpty());
+            ++buttons;
+        } else {
+            EXPECT_EQ(w->width(), 8) << row.button;
+        }
+    }
+    EXPECT_EQ(buttons, 19);
+    EXPECT_LE(left + 39, 792);
+}
+
+TEST(MainForm, EveryMenuItemAndToolButtonAsksForItsRow) {
+    TestMainForm form;
+    std::vector<int> expected;
+    int row = 0;
+    for (const Row& r : KitsMenu) {
+        if (!r.caption || !r.button) continue;
+        ++row;
+        form.findChild<QAction*>(r.item)->trigger();
+        form.findChild<QToolButton*>(r.button)->click();
+        expected.insert(expected.end(), {row, row});
+    }
+    EXPECT_EQ(row, 19);
+    EXPECT_EQ(form.Rows, expected);
+    // A row whose panel is not built yet changes nothing.
+    EXPECT_EQ(form.KitForm(), nullptr);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("QBOX Kits"));
+    EXPECT_EQ(form.ClientHeight(), 228);
+}
+
+TEST(MainForm, DockKitFormSizesAndCentres) {
+    struct Case {
+        int width, height, footerTop, clientHeight;
+    };
+    for (const Case c : {Case{677, 369, 409, 482}, Case{340, 184, 224, 297}}) {
+        TKitsMainForm form;
+        form.show();
+        auto* kit = NewPanel(&form, c.width, c.height, "Three timers");
+        form.DockKitForm(kit);
+        const int outer = form.frameGeometry().width();
+        EXPECT_EQ(form.KitForm(), kit);
+        EXPECT_EQ(kit->parentWidget(), form.DockPanel());
+        EXPECT_EQ(kit->pos(), QPoint(0, 0));
+        EXPECT_TRUE(kit->isVisible());
+        EXPECT_EQ(Geometry(form.DockPanel()), QRect((outer - c.width) / 2, 56, c.width, c.height));
+        EXPECT_EQ(Geometry(form.BottomPanel()), QRect((outer - 177) / 2, c.footerTop, 177, 65));
+        EXPECT_EQ(form.ClientHeight(), c.clientHeight);
+        EXPECT_EQ(form.ClientWidth(), 792);
+        EXPECT_EQ(form.height(), form.MainMenu()->height() + c.clientHeight);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Three timers"));
+    }
+}
+
+TEST(MainForm, ReplacingOrClearingDeletesTheDockedPanel) {
+    TKitsMainForm form;
+    form.show();
+    QPointer<platform::KitForm> first = NewPanel(&form, 677, 369, "First");
+    form.DockKitForm(first);
+    QPointer<platform::KitForm> second = NewPanel(&form, 340, 184, "Second");
+    form.DockKitForm(second);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(form.KitForm(), second);
+
+    // The caption is read once, when docking.
+    second->SetCaption("Renamed later");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Second"));
+
+    const QRect dock = Geometry(form.DockPanel());
+    const QRect footer = Geometry(form.BottomPanel());
+    form.DockKitForm(nullptr);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(form.KitForm(), nullptr);
+    EXPECT_EQ(Geometry(form.DockPanel()), dock);
+    EXPECT_EQ(Geometry(form.BottomPanel()), footer);
+    EXPECT_EQ(form.ClientHeight(), 297);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Second"));
+}
+
+TEST(MainForm, DestroyingTheWindowDeletesTheDockedPanel) {
+    QPointer<platform::KitForm> kit;
+    {
+        TKitsMainForm form;
+        kit = NewPanel(&form, 340, 184, "EEPROM");
+        form.DockKitForm(kit);
+    }
+    EXPECT_TRUE(kit.isNull());
+}
+
+TEST(MainForm, PanelExitHidesItAndTheDockPanelShowsItsCaptionAgain) {
+    TKitsMainForm form;
+    form.show();
+    auto* kit = NewPanel(&form, 340, 184, "pH via QBOX");
+    form.DockKitForm(kit);
+    const QImage covered = form.DockPanel()->grab().toImage();
+    kit->Close();
+    EXPECT_FALSE(kit->isVisible());
+    EXPECT_EQ(form.KitForm(), kit);
+    EXPECT_EQ(form.DockPanel()->size(), QSize(340, 184));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("pH via QBOX"));
+    EXPECT_EQ(form.ClientHeight(), 297);
+    EXPECT_NE(form.DockPanel()->grab().toImage(), covered);  // the caption is painted again
+}
+
+TEST(MainForm, ToolButtonStaysPressedWhenTheMenuDocksAnotherKit) {
+    TestMainForm form;
+    form.PanelSize = QSize(340, 184);
+    auto* eeprom = form.findChild<QToolButton*>("EEPROMToolButton");
+    auto* timers = form.findChild<QToolButton*>("QBOX3timersToolButton");
+    eeprom->click();
+    EXPECT_TRUE(eeprom->isChecked());
+    form.PanelSize = QSize(677, 369);
+    form.findChild<QAction*>("QBOX3timersMenuItem")->trigger();
+    EXPECT_TRUE(eeprom->isChecked());
+    EXPECT_FALSE(timers->isChecked());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Kit of row 19"));
+    timers->click();
+    EXPECT_TRUE(timers->isChecked());
+    EXPECT_FALSE(eeprom->isChecked());
+}
+
+TEST(MainForm, AFailingPanelShowsTheBoxAndKeepsThePanelDockedBefore) {
+    std::vector<QString> boxes;
+    platform::SetMessageBoxHandlerForTesting([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.Text);
+        return platform::mrOk;
+    });
+    TestMainForm form;
+    form.PanelSize = QSize(340, 184);
+    form.findChild<QAction*>("QBOXtoEEPROMMenuItem")->trigger();
+    platform::KitForm* docked = form.KitForm();
+    ASSERT_NE(docked, nullptr);
+    form.ThrowOnCreate = true;
+    form.findChild<QAction*>("QBOX3timersMenuItem")->trigger();
+    platform::SetMessageBoxHandlerForTesting({});
+    EXPECT_EQ(boxes, std::vector<QString>{"Panel could not be built."});
+    EXPECT_EQ(form.KitForm(), docked);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Kit of row 1"));
+}
+
+TEST(MainForm, CtrlXInADockedEditClosesTheWindowWithoutCutting) {
+    TKitsMainForm form;
+    auto* kit = NewPanel(&form, 340, 184, "EEPROM");
+    auto* edit = new QLineEdit(QStringLiteral("QBOX text"), kit);
+    form.DockKitForm(kit);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    edit->selectAll();
+    ASSERT_TRUE(edit->hasFocus());
+
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("QBOX text"));
+}
+
+TEST(MainForm, ClosingTheWindowEndsTheMessageLoop) {
+    TKitsMainForm form;
+    form.show();
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    guard.start(5000);
+    QTimer::singleShot(0, &form, [&] { form.findChild<QAction*>("ExitMenuItem")->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_FALSE(form.isVisible());
+}
