@@ -23,11 +23,12 @@ QString LauncherIn(const QString& folder) {
 }  // namespace
 
 QString FindLauncher() {
-    if (QString found = LauncherIn(QDir::currentPath()); !found.isEmpty()) return found;
     const char* path = std::getenv("PATH");
     if (!path) return {};
-    // An empty entry stands for the current directory, which was searched first.
+    // Only absolute folders count: the current directory (where the logs go)
+    // and relative PATH entries could hold a planted program of that name.
     for (const QString& folder : QString::fromLocal8Bit(path).split(u':', Qt::SkipEmptyParts)) {
+        if (!QDir::isAbsolutePath(folder)) continue;
         if (QString found = LauncherIn(folder); !found.isEmpty()) return found;
     }
     return {};

@@ -5,19 +5,28 @@
 #include "FakeLauncher.h"
 #include "Noxutils.h"
 
-TEST(OpenUrl, TheCurrentDirectoryComesBeforePath) {
+TEST(OpenUrl, ALauncherInTheCurrentDirectoryOrARelativePathFolderIsNeverStarted) {
     FakeLauncherScope scope;
     const QString current = scope.Folder("current");
     const QString onPath = scope.Folder("bin");
+    QDir(current).mkpath("rel");
     scope.PutLauncher(current);
+    scope.PutLauncher(current + "/rel");
     scope.PutLauncher(onPath);
     scope.SetCurrent(current);
-    scope.SetPath({scope.Folder("empty"), onPath});
+    scope.SetPath({"", ".", "rel", scope.Folder("empty"), onPath});
 
+    EXPECT_EQ(noxutils::FindLauncher(), onPath + "/xdg-open");
     OpenUrl("http://www.example.org", true);
-    EXPECT_EQ(scope.ArgumentsSeenBy(current), QStringList{"http://www.example.org"});
-    EXPECT_FALSE(QFile::exists(onPath + "/args.txt"));
+    EXPECT_EQ(scope.ArgumentsSeenBy(onPath), QStringList{"http://www.example.org"});
+    EXPECT_FALSE(QFile::exists(current + "/args.txt"));
+    EXPECT_FALSE(QFile::exists(current + "/rel/args.txt"));
     EXPECT_TRUE(scope.Boxes.empty());
+
+    scope.SetPath({"", ".", "rel"});
+    OpenUrl("http://www.example.org", true);
+    ASSERT_EQ(scope.Boxes.size(), 1u);
+    EXPECT_EQ(scope.Boxes[0].Text, QStringLiteral("Internet explorer cannot be found on your system path."));
 }
 
 TEST(OpenUrl, PathFoldersInOrderTakingOnlyExecutableFiles) {
