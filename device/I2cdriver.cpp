@@ -2,13 +2,24 @@
 
 #include "Usbport.h"
 
+namespace {
+// Whether I2CDriverInstance exists: set when its constructor has run, cleared
+// when its destructor starts. Constant-initialised, so it can be read by code
+// that runs during static initialisation or destruction of other units, before
+// the instance is built or after it is gone; the statics then leave it alone.
+constinit bool g_instanceBuilt = false;
+}  // namespace
+
 // Built during static initialisation (binding the HID library through its
 // port) and destroyed at exit, closing the board when it is open.
 I2CDriver I2CDriverInstance;
 
-I2CDriver::I2CDriver() : Port(new UsbPort) {}
+I2CDriver::I2CDriver() : Port(new UsbPort) {
+    if (this == &I2CDriverInstance) g_instanceBuilt = true;
+}
 
 I2CDriver::~I2CDriver() {
+    if (this == &I2CDriverInstance) g_instanceBuilt = false;
     delete Port;
     Port = nullptr;
     Opened = false;
@@ -120,12 +131,15 @@ bool I2CDriver::ReadEepromByte(int address, std::uint8_t* out) {
     return true;
 }
 
+bool I2CDriver::IsOpen() const { return (this != &I2CDriverInstance || g_instanceBuilt) && Opened; }
+
 I2CDriver* I2CDriver::GetDriver() {
-    if (!I2CDriverInstance.Opened) I2CDriverInstance.Open();
+    if (g_instanceBuilt && !I2CDriverInstance.Opened) I2CDriverInstance.Open();
     return &I2CDriverInstance;
 }
 
 void I2CDriver::CloseDriver() {
+    if (!g_instanceBuilt) return;
     I2CDriverInstance.Port->Close();
     I2CDriverInstance.Opened = false;
 }

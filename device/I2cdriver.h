@@ -31,11 +31,14 @@ public:
     void DataHigh();
     bool ReadData();
 
-    bool IsOpen() const { return Opened; }
+    // Opened; the shared instance reads as closed outside its lifetime.
+    bool IsOpen() const;
 
-    // The shared instance, opened with a full search when it is closed.
+    // The shared instance, opened with a full search when it is closed (not
+    // before it is built during static initialisation, nor after its
+    // destruction at exit).
     static I2CDriver* GetDriver();
-    // Closes the shared instance's board; harmless when closed.
+    // Closes the shared instance's board; harmless when closed or gone.
     static void CloseDriver();
 
     UsbPort* GetPort() const { return Port; }

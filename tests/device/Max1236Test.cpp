@@ -76,9 +76,14 @@ TEST_F(Max1236Test, ReadValuesAcknowledgesEveryByte) {
     EXPECT_NEAR(values[0], 1000, 1);
     EXPECT_NEAR(values[1], 2000, 1);
 
-    qboxemu_clear_logs();
-    Max1236ReadValues(0, values, false);
-    EXPECT_EQ(I2cLog(), "S 69+ P");
+    for (int count : {0, -3}) {
+        SCOPED_TRACE(count);
+        values[0] = values[1] = -7;
+        qboxemu_clear_logs();
+        Max1236ReadValues(count, values, false);
+        EXPECT_EQ(I2cLog(), "S 69+ P");
+        EXPECT_EQ(values[0], -7);  // nothing stored
+    }
 }
 
 TEST_F(Max1236Test, SingleEndedReadsTheVoltageOfTheSelectedInput) {

@@ -25,12 +25,16 @@ TEST(SearchCount, OneSearchBuildsTheListOnce) {
         const char* name;
         int others;
         int boardIndex;  // -1: no board
+        std::uint32_t start;
         bool found;
+        int enumerations;
     };
     const Case cases[] = {
-        {"no board among five devices", 5, -1, false},
-        {"board at index 200", 200, 200, true},
-        {"board beyond the searched indexes", 300, 300, false},
+        {"no board among five devices", 5, -1, 0, false, 1},
+        {"board at index 200", 200, 200, 0, true, 1},
+        {"board beyond the searched indexes", 300, 300, 0, false, 1},
+        {"a start of 256 gives up at once", 300, 256, 256, false, 0},
+        {"a start past the list", 5, 2, 9, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,8 +44,9 @@ TEST(SearchCount, OneSearchBuildsTheListOnce) {
         HidDevice record;
         const int before = Enumerations();
         ASSERT_GE(before, 0);
-        EXPECT_EQ(HidOpenDevice(&record) != HidInvalidHandle, c.found);
-        EXPECT_EQ(Enumerations() - before, 1);
+        EXPECT_EQ(HidFindDevice(c.start, &record) != HidInvalidHandle, c.found);
+        EXPECT_EQ(HidIsOpen(&record), c.found);
+        EXPECT_EQ(Enumerations() - before, c.enumerations);
         HidCloseDevice(&record);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "Clock.h"
 #include "Timermillis.h"
@@ -138,6 +139,51 @@ TEST_F(TimeTest, StartWithOffsetShiftsTheReading) {
     platform::clock::AdvanceForTesting(2500);
     EXPECT_EQ(timer.ElapsedSeconds(), 1);
     EXPECT_EQ(timer.ElapsedMillis(), 1500);
+}
+
+// The operations reach one another through the virtual table, so a derived
+// class that changes one step changes it for all that rest on it.
+TEST_F(TimeTest, OperationsCallOneAnotherThroughTheVirtualTable) {
+    struct Moment : TimeWrapper {
+        using TimeWrapper::TimeWrapper;
+        std::vector<std::time_t> set;
+        std::tm fixed{};
+        void SetTime(std::time_t t) override {
+            set.push_back(t);
+            TimeWrapper::SetTime(t);
+        }
+        std::tm* GetTm() override { return &fixed; }
+    };
+    Moment m(1000);
+    m.AddDays(1);
+    m.AddHours(-1);
+    EXPECT_EQ(m.set, (std::vector<std::time_t>{1000 + 86400, 1000 + 86400 - 3600}));
+    m.fixed.tm_year = 2004 - 1900;
+    m.fixed.tm_mon = 1;
+    m.fixed.tm_mday = 1;
+    m.fixed.tm_hour = 9;
+    m.fixed.tm_min = 5;
+    m.fixed.tm_sec = 3;
+    EXPECT_EQ(m.DateString(), "02/01/2004");
+    EXPECT_EQ(m.TimeString(), "09:05:03");
+    TimeWrapper other(5000);
+    m.Assign(other);
+    EXPECT_EQ(m.set.back(), 5000);
+
+    struct Stopwatch : TimerMillis {
+        int starts = 0;
+        int elapsed = 0;
+        void Start() override {
+            ++starts;
+            TimerMillis::Start();
+        }
+        int ElapsedMillis() override { return elapsed; }
+    };
+    Stopwatch w;
+    w.StartWithOffset(0);
+    EXPECT_EQ(w.starts, 1);
+    w.elapsed = -2500;
+    EXPECT_EQ(w.ElapsedSeconds(), -2);
 }
 
 TEST_F(TimeTest, RealClockAdvancesAndCanBeMovedOn) {

@@ -96,6 +96,7 @@ TEST_F(SampleLogTest, FirstTickCountsTheFileEvenWithLoggingOff) {
 struct IntervalCase {
     const char* Text;  // typed into the spin edit
     QStringList Logged;
+    int MinValue = 1;  // the spin edit's range starts here
 };
 
 TEST_F(SampleLogTest, IntervalCountsSamples) {
@@ -107,17 +108,21 @@ TEST_F(SampleLogTest, IntervalCountsSamples) {
         {"0", {"s0", "s1", "s2", "s3", "s4", "s5", "s6"}},
         // Above the range: an interval of that size.
         {"400", {"s0"}},
-        // Not a number: the spin edit's minimum.
+        // Not a number: the spin edit's minimum, whatever the range.
         {"abc", {"s0", "s1", "s2", "s3", "s4", "s5", "s6"}},
+        {"abc", {"s0", "s2", "s4", "s6"}, 2},
+        // A typed value below the range is not raised to it (no focus lost).
+        {"1", {"s0", "s1", "s2", "s3", "s4", "s5", "s6"}, 6},
     };
     for (const IntervalCase& c : cases) {
         QFile::remove(LogName);
         FCounters.ResetForTesting();
+        FInterval.SetMinValue(c.MinValue);
         FInterval.SetText(QString::fromLatin1(c.Text));
         for (int i = 0; i < 7; ++i) Tick(QStringLiteral("s%1").arg(i));
-        EXPECT_EQ(LoggedValues(), c.Logged) << "interval " << c.Text;
-        EXPECT_EQ(FCounters.SampleCount, 7) << "interval " << c.Text;
-        EXPECT_EQ(FCounters.LogLineCount, c.Logged.size()) << "interval " << c.Text;
+        EXPECT_EQ(LoggedValues(), c.Logged) << "interval " << c.Text << ", minimum " << c.MinValue;
+        EXPECT_EQ(FCounters.SampleCount, 7) << "interval " << c.Text << ", minimum " << c.MinValue;
+        EXPECT_EQ(FCounters.LogLineCount, c.Logged.size()) << "interval " << c.Text << ", minimum " << c.MinValue;
     }
 }
 
