@@ -15,7 +15,8 @@ namespace platform::hid {
 
 struct Device {
     hid_device* Handle = nullptr;
-    Entry Listed;  // the enumeration entry it was opened from
+    Entry Listed;         // the enumeration entry it was opened from
+    bool Silent = false;  // the last read timed out
 };
 
 namespace {
@@ -205,7 +206,9 @@ bool WriteReport(Device* device, const std::uint8_t report[ReportSize]) {
 bool ReadReport(Device* device, std::uint8_t report[ReportSize]) {
     if (!device || !g_hid.Usable) return false;
     unsigned char buffer[ReadBufferSize] = {};
-    const int got = g_hid.ReadTimeout(device->Handle, buffer, sizeof buffer, ReadTimeoutMs);
+    const int got = g_hid.ReadTimeout(device->Handle, buffer, sizeof buffer,
+                                      device->Silent ? SilentReadTimeoutMs : ReadTimeoutMs);
+    device->Silent = got == 0;
     if (got < 0) {
         SetLastError(HidErrorText(device->Handle, "read failed"));
         return false;

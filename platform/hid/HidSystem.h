@@ -34,6 +34,11 @@ struct Device;
 inline constexpr int ReportSize = 3;
 // The longest a read waits for an input report, in milliseconds.
 inline constexpr int ReadTimeoutMs = 100;
+// The wait once a read on the device has timed out, until a report arrives
+// again. A live board delivers a report every polling interval (a few ms), so
+// this still finds a board that speaks again, while a silent one costs the
+// full wait only once instead of on every line read of a transaction.
+inline constexpr int SilentReadTimeoutMs = 10;
 
 // Binds the HID library once: the file named by QBOX_HID_LIBRARY, else
 // libhidapi-hidraw.so.0. Later calls do nothing. Returns whether it is usable.
@@ -54,7 +59,8 @@ bool GetAttributes(Device* device, Attributes* out);
 
 // Writes one report: report[0] is the report ID (0). True when all bytes went out.
 bool WriteReport(Device* device, const std::uint8_t report[ReportSize]);
-// Reads one input report, waiting at most ReadTimeoutMs. report[0] is set to
+// Reads one input report, waiting at most ReadTimeoutMs (SilentReadTimeoutMs
+// after a read on this device timed out). report[0] is set to
 // report ID 0, report[1..2] to the bytes the device sent. False on timeout,
 // failure or a short report: no answer.
 bool ReadReport(Device* device, std::uint8_t report[ReportSize]);

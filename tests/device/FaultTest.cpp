@@ -37,6 +37,35 @@ TEST_F(FaultTest, BoardFallingSilentAfterTheRequestEndsTheReadAtOnce) {
     EXPECT_LT(seconds, 0.5);
 }
 
+TEST_F(FaultTest, SilentBoardCostsTheFullWaitOnceNotOnEveryLineRead) {
+    I2CDriver* driver = OpenDriver();
+    qboxemu_set_silent(1);
+    // One thermometer read: about twenty line reads, each of which would wait
+    // the full bound if every one of them waited it.
+    std::uint8_t msb = 0xAA;
+    const double seconds = SecondsOf([&] {
+        driver->Start();
+        driver->WriteByte(0x9E);
+        driver->WriteByte(0xAA);
+        driver->Start();
+        driver->WriteByte(0x9F);
+        msb = driver->ReadByte(true);
+        driver->ReadByte(false);
+        driver->Stop();
+    });
+    EXPECT_EQ(msb, 0x00);
+    EXPECT_LT(seconds, 0.6);
+
+    // Speaking again, the board is heard at once.
+    qboxemu_set_silent(0);
+    qboxemu_set_temperature(7, 25.5);
+    driver->Start();
+    EXPECT_TRUE(driver->WriteByte(0x9F));
+    EXPECT_EQ(driver->ReadByte(true), 0x19);
+    EXPECT_EQ(driver->ReadByte(false), 0x80);
+    driver->Stop();
+}
+
 TEST_F(FaultTest, UnpluggedWhileOpenWritesFailQuietlyAndReadsGiveZero) {
     OpenBoard();
     qboxemu_unplug();
