@@ -246,20 +246,35 @@ TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
     EXPECT_EQ(TQBOX4tForm::LogCounters.SampleCount, 0);
 }
 
-TEST_F(TemperatureTest, BoardPulledOutWhileRunningNeitherCrashesNorHangs) {
-    TQBOX4tForm panel(nullptr);
-    panel.LogToFileCheckBox->setChecked(true);
-    Run(panel);
-    qboxemu_unplug();
-    const auto start = std::chrono::steady_clock::now();
-    panel.SampleTimerTimer(nullptr);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
-    EXPECT_TRUE(panel.Running());
-    EXPECT_EQ(LineCount(TemperatureLog), 1);
-    panel.RunStopButton->click();
-    EXPECT_EQ(panel.Temperature1Label->text(), "N/A");
-    EXPECT_TRUE(FBoxes.empty());
+TEST_F(TemperatureTest, BoardPulledOutOrFallingSilentWhileRunningNeitherCrashesNorHangs) {
+    const struct {
+        const char* Fault;
+        void (*Inject)();
+    } faults[] = {
+        {"pulled out", [] { qboxemu_unplug(); }},
+        {"silent", [] { qboxemu_set_silent(1); }},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.Fault);
+        qboxemu_reset();
+        qboxemu_insert_board(0);
+        QFile::remove(TemperatureLog);
+        TQBOX4tForm::LogCounters.ResetForTesting();
+        TQBOX4tForm panel(nullptr);
+        panel.LogToFileCheckBox->setChecked(true);
+        Run(panel);
+        fault.Inject();
+        // Four chips, some eighty line reads: the window must stay usable.
+        const auto start = std::chrono::steady_clock::now();
+        panel.SampleTimerTimer(nullptr);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(elapsed, std::chrono::seconds(2));
+        EXPECT_TRUE(panel.Running());
+        EXPECT_EQ(LineCount(TemperatureLog), 1);
+        panel.RunStopButton->click();
+        EXPECT_EQ(panel.Temperature1Label->text(), "N/A");
+        EXPECT_TRUE(FBoxes.empty());
+    }
 }
 
 }  // namespace
