@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -195,7 +196,10 @@ TEST(MainForm, DockKitFormSizesAndCentres) {
     struct Case {
         int width, height, footerTop, clientHeight;
     };
-    for (const Case c : {Case{677, 369, 409, 482}, Case{340, 184, 224, 297}}) {
+    // The last panel is wider than the window (whose outer width is 792 plus
+    // twice a frame): its left is negative and odd before the halving, which
+    // truncates toward zero.
+    for (const Case c : {Case{677, 369, 409, 482}, Case{340, 184, 224, 297}, Case{801, 100, 140, 213}}) {
         TKitsMainForm form;
         form.show();
         auto* kit = NewPanel(&form, c.width, c.height, "Three timers");
@@ -315,6 +319,25 @@ TEST(MainForm, CtrlXInADockedEditClosesTheWindowWithoutCutting) {
     QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(edit->text(), QStringLiteral("QBOX text"));
+}
+
+// The key belongs to the main window's menu only: in a dialog, where no menu
+// takes it, an edit still cuts with it and the main window stays open.
+TEST(MainForm, CtrlXInADialogEditStillCuts) {
+    TKitsMainForm form;
+    form.show();
+    QDialog dialog(&form);
+    auto* edit = new QLineEdit(QStringLiteral("QBOX text"), &dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    edit->setFocus();
+    edit->selectAll();
+    ASSERT_TRUE(edit->hasFocus());
+
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST(MainForm, ClosingTheWindowEndsTheMessageLoop) {
