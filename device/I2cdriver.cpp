@@ -131,8 +131,6 @@ bool I2CDriver::ReadEepromByte(int address, std::uint8_t* out) {
     return true;
 }
 
-bool I2CDriver::IsOpen() const { return (this != &I2CDriverInstance || g_instanceBuilt) && Opened; }
-
 I2CDriver* I2CDriver::GetDriver() {
     if (g_instanceBuilt && !I2CDriverInstance.Opened) I2CDriverInstance.Open();
     return &I2CDriverInstance;

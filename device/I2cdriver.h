@@ -31,8 +31,7 @@ public:
     void DataHigh();
     bool ReadData();
 
-    // Opened; the shared instance reads as closed outside its lifetime.
-    bool IsOpen() const;
+    bool IsOpen() const { return Opened; }
 
     // The shared instance, opened with a full search when it is closed (not
     // before it is built during static initialisation, nor after its

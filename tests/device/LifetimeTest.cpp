@@ -14,22 +14,30 @@
 namespace {
 
 bool g_boundBeforeBuilt = true;
-bool g_openBeforeBuilt = true;
+int g_handlesBeforeBuilt = -1;
 
+// Only the statics are called outside the driver's lifetime: no member of an
+// object that is not built yet, or no longer, may be used.
 struct EarlyUnit {
     EarlyUnit() {
         g_boundBeforeBuilt = platform::hid::IsBound();
-        g_openBeforeBuilt = I2CDriver::GetDriver()->IsOpen();
+        qboxemu_reset();
+        qboxemu_insert_board(0);
+        I2CDriver::GetDriver();  // must not open anything yet
         I2CDriver::CloseDriver();
+        g_handlesBeforeBuilt = qboxemu_open_handle_count();
+        qboxemu_reset();
     }
     ~EarlyUnit() {
-        // By now the shared driver has been destroyed and has closed the board.
-        const int handles = qboxemu_open_handle_count();
+        // By now the shared driver has been destroyed and has closed the board;
+        // asking for it again must neither crash nor open the board.
+        const int handlesAtExit = qboxemu_open_handle_count();
         I2CDriver::CloseDriver();
-        const bool open = I2CDriver::GetDriver()->IsOpen();
-        if (handles != 0 || open) {
-            std::fprintf(stderr, "at exit: %d handle(s) still open, driver %s\n", handles,
-                         open ? "open" : "closed");
+        I2CDriver::GetDriver();
+        const int handlesAfter = qboxemu_open_handle_count();
+        if (handlesAtExit != 0 || handlesAfter != 0) {
+            std::fprintf(stderr, "at exit: %d handle(s) still open, %d after GetDriver\n", handlesAtExit,
+                         handlesAfter);
             std::_Exit(1);
         }
     }
@@ -37,7 +45,7 @@ struct EarlyUnit {
 
 TEST(SharedDriverLifetime, ClosedBeforeItIsBuiltAndClosesTheBoardAtExit) {
     ASSERT_FALSE(g_boundBeforeBuilt) << "this unit's statics must run before the driver is built";
-    EXPECT_FALSE(g_openBeforeBuilt);
+    EXPECT_EQ(g_handlesBeforeBuilt, 0);
     EXPECT_TRUE(platform::hid::IsBound());  // bound by the driver's construction
 
     qboxemu_reset();

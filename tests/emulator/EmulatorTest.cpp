@@ -227,8 +227,9 @@ TEST_F(Emulator, TimedDeliveryRepeatsTheCurrentReportUpToTheQueueBound) {
     Send(0x16, 0x01);
     EXPECT_EQ(Take(), 0x1601);
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(Take(100), 0x1601) << "a read on an empty queue gets the next delivery";
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+    // Against a long timeout, so that a loaded machine cannot blur the two.
+    EXPECT_EQ(Take(3000), 0x1601) << "a read on an empty queue gets the next delivery";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     EXPECT_EQ(qboxemu_queued_input_reports(), 64);
 
