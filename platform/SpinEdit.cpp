@@ -90,7 +90,10 @@ QAbstractSpinBox::StepEnabled CSpinEdit::stepEnabled() const {
 
 void CSpinEdit::focusOutEvent(QFocusEvent* event) {
     QAbstractSpinBox::focusOutEvent(event);
-    SetValue(Value());
+    // Only a value outside the range is rewritten; any other text stays as
+    // typed (a non-integer goes on reading as the minimum).
+    const int value = Value();
+    if (FMinValue <= FMaxValue && value != std::clamp(value, FMinValue, FMaxValue)) SetValue(value);
 }
 
 }  // namespace platform

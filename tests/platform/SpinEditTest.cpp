@@ -50,10 +50,19 @@ TEST_F(SpinFixture, OutOfRangeTextStaysUntilFocusIsLost) {
     EXPECT_EQ(spin.Text(), QStringLiteral("10"));
     EXPECT_EQ(spin.Value(), 10);
 
-    spin.setFocus();
-    spin.SetText("x");
-    other->setFocus();
-    EXPECT_EQ(spin.Text(), QStringLiteral("1"));
+    // Text within the range, or no integer at all, is left as typed and
+    // raises no change.
+    for (const char* text : {"x", "007"}) {
+        spin.setFocus();
+        spin.SetText(QString::fromLatin1(text));
+        int changes = 0;
+        QObject::connect(&spin, &CSpinEdit::Changed, &spin, [&changes] { ++changes; });
+        other->setFocus();
+        EXPECT_EQ(spin.Text(), QString::fromLatin1(text));
+        EXPECT_EQ(changes, 0) << text;
+        QObject::disconnect(&spin, &CSpinEdit::Changed, &spin, nullptr);
+    }
+    EXPECT_EQ(spin.Value(), 7);
     spin.setParent(nullptr);
 }
 
