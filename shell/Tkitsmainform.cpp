@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
@@ -22,21 +21,6 @@ namespace {
 
 constexpr int FormClientWidth = 792;
 constexpr int FormClientHeight = 228;
-
-// A stand-in for a tool-bar picture that does not load: the row number on a
-// coloured square.
-QPixmap PlaceholderPicture(int index) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(QColor::fromHsv((index * 37) % 360, 120, 200));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, 31, 31);
-    QFont font = painter.font();
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(index + 1));
-    return pixmap;
-}
 
 }  // namespace
 
@@ -119,9 +103,7 @@ void TKitsMainForm::SetToolbarPictures() {
         ui->QBOX3timersToolButton,
     };
     for (int i = 0; i < pictures::ToolbarCount; ++i) {
-        QPixmap picture = pictures::Picture(pictures::Toolbar[i], 32, 32, devicePixelRatioF());
-        if (picture.isNull()) picture = PlaceholderPicture(i);
-        buttons[i]->setIcon(QIcon(picture));
+        buttons[i]->setIcon(QIcon(pictures::Picture(pictures::Toolbar[i], 32, 32, devicePixelRatioF())));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "KitForm.h"
+#include "Pictures.h"
 #include "Tkitsmainform.h"
 #include "Widgets.h"
 
@@ -160,7 +161,12 @@ TEST(MainForm, ToolBarButtonsAndSeparatorsLeftToRight) {
             ASSERT_NE(button, nullptr) << row.button;
             EXPECT_EQ(button->size(), QSize(39, 38));
             EXPECT_EQ(button->iconSize(), QSize(32, 32));
-            EXPECT_FALSE(button->icon().isNull()) << row.button;
+            // Picture n of the artwork for the button of row n + 1.
+            const QImage shown = button->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage expected =
+                pictures::Picture(pictures::Toolbar[buttons], 32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_FALSE(expected.isNull()) << row.button;
+            EXPECT_EQ(shown, expected) << row.button;
             EXPECT_TRUE(button->isCheckable() && button->autoExclusive());
             EXPECT_FALSE(button->isChecked());
             EXPECT_TRUE(button->text().isEmpty() && button->toolTip().isEmpty());
