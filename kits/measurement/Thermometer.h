@@ -8,6 +8,11 @@
 
 namespace kits {
 
+// The log file both temperature panels append to, each with its own counters.
+inline constexpr const char* TemperatureLogFile = "QBOX_Temperature.txt";
+// The caption of both panels' information box.
+inline constexpr const char* ThermometerInformationCaption = "Thermal integrated circuits information";
+
 inline constexpr std::uint8_t StartConversionCommand = 0xEE;
 inline constexpr std::uint8_t ReadTemperatureCommand = 0xAA;
 

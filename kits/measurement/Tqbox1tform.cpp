@@ -1,7 +1,6 @@
 #include "Tqbox1tform.h"
 
 #include "Pictures.h"
-#include "Thermometer.h"
 
 kits::SampleLogCounters TQBOX1tForm::LogCounters;
 
@@ -9,7 +8,7 @@ TQBOX1tForm::TQBOX1tForm(QWidget* owner) : kits::I2cKitPanel(owner) {
     setupUi(this);
     Image1->setPixmap(pictures::Picture(pictures::KitTemperature1, 96, 96, devicePixelRatioF()));
     SetUpFrame({RunStopButton, ExitButton, ConnectUSBLabel, InformationButton, InfoButtonMemo,
-                QStringLiteral("Thermal integrated circuits information")},
+                QString::fromLatin1(kits::ThermometerInformationCaption)},
                SampleInterval);
     FahrenheitRadioButton->setChecked(true);
     SetUpLog(LogCounters, LogFile, LogToFileCheckBox, LogIntervalCSpinEdit);

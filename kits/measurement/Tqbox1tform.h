@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Kitpanel.h"
+#include "Thermometer.h"
 #include "ui_Tqbox1tform.h"
 
 class TQBOX1tForm : public kits::I2cKitPanel, public Ui::TQBOX1tForm {
@@ -19,7 +20,7 @@ public:
 
     static constexpr std::uint8_t SensorPin = 7;
     static constexpr int SampleInterval = 1000;  // ms
-    static constexpr const char* LogFile = "QBOX_Temperature.txt";
+    static constexpr const char* LogFile = kits::TemperatureLogFile;
 
     // The class's sample log counters.
     static kits::SampleLogCounters LogCounters;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Kitpanel.h"
+#include "Thermometer.h"
 #include "ui_Tqbox4tform.h"
 
 class QLabel;
@@ -22,7 +23,7 @@ public:
     virtual double ReadTemperature(std::uint8_t channel);
 
     static constexpr int SampleInterval = 6000;  // ms
-    static constexpr const char* LogFile = "QBOX_Temperature.txt";
+    static constexpr const char* LogFile = kits::TemperatureLogFile;
 
     // The class's sample log counters (the file is shared with the one-sensor
     // panel, the counters are not).
