@@ -31,7 +31,9 @@ std::uint8_t CommandByte(std::uint8_t port, std::uint8_t code) {
 int Send(HidDevice* record, std::uint8_t command, std::uint8_t data) {
     if (!HidIsOpen(record)) return 0;
     const std::uint8_t report[hid::ReportSize] = {0x00, command, data};
-    return hid::WriteReport(DeviceOf(record), report) ? 1 : 0;
+    if (hid::WriteReport(DeviceOf(record), report)) return 1;
+    record->Lost = true;
+    return 0;
 }
 
 // Opens the listed interface into the record; the handle or HidInvalidHandle.
@@ -40,6 +42,7 @@ HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record) {
     if (!device) return HidInvalidHandle;
     record->Handle = reinterpret_cast<HidHandle>(device);
     record->DetailData = new HidDetailData{entry.Path};
+    record->Lost = false;
     return record->Handle;
 }
 
@@ -123,22 +126,31 @@ int HidWriteLevel(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::u
                 static_cast<std::uint8_t>((level << 4) | bit));
 }
 
+namespace {
+// A read that got no answer: counted on the record, and given as 0.
+std::uint8_t NoAnswer(HidDevice* record) {
+    ++record->UnansweredReads;
+    return 0;
+}
+}  // namespace
+
 std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit) {
-    if (!HidIsOpen(record)) return 0;
+    if (!record) return 0;
+    if (!HidIsOpen(record)) return NoAnswer(record);
     hid::Device* device = DeviceOf(record);
     std::uint8_t report[hid::ReportSize] = {};
     // The report taken first tells which code the board answered last; asking
     // with the other code lets our answer be told from older queued ones.
-    if (!hid::ReadReport(device, report)) return 0;
+    if (!hid::ReadReport(device, report)) return NoAnswer(record);
     const std::uint8_t code = (report[1] & 0x0F) == HidCmdReadBit ? HidCmdReadBitAlt : HidCmdReadBit;
     const std::uint8_t command = CommandByte(port, code);
     const std::uint8_t request[hid::ReportSize] = {0x00, command, Mask(bit)};
     hid::WriteReport(device, request);
     for (int i = 0; i < MaxAnswerReads; ++i) {
-        if (!hid::ReadReport(device, report)) return 0;  // silent or gone
+        if (!hid::ReadReport(device, report)) return NoAnswer(record);  // silent or gone
         if (report[1] == command) return report[2] != 0 ? 1 : 0;
     }
-    return 0;
+    return NoAnswer(record);
 }
 
 // ---- diagnostics ----------------------------------------------------------

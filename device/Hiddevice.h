@@ -19,6 +19,12 @@ struct HidDevice {
     HidHandle Handle = HidInvalidHandle;
     HidDetailData* DetailData = nullptr;  // owned while open
     std::uint32_t InterfaceIndex = 0;     // written only when a search matches
+    // Line reads on this record that got no answer (silent, gone or confused
+    // board); a caller compares the count before and after a transaction.
+    std::uint32_t UnansweredReads = 0;
+    // Set when a read or write failed outright (the interface is gone, as
+    // after an unplug); cleared when the record is opened again.
+    bool Lost = false;
 };
 
 // Command codes, the low nibble of a report's byte 1.

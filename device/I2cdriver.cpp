@@ -36,6 +36,23 @@ void I2CDriver::DataLow() { Port->PullData(); }
 void I2CDriver::DataHigh() { Port->ReleaseData(); }
 bool I2CDriver::ReadData() { return Port->ReadData() != 0; }
 
+void I2CDriver::BeginTransaction() {
+    FReadsAtBegin = Port->Device.UnansweredReads;
+    FAddressNotAcknowledged = false;
+}
+
+bool I2CDriver::TransactionFailed() const {
+    return !Opened || Port->Device.UnansweredReads != FReadsAtBegin || FAddressNotAcknowledged;
+}
+
+bool I2CDriver::WriteAddress(std::uint8_t value) {
+    const bool acknowledged = WriteByte(value);
+    if (!acknowledged) FAddressNotAcknowledged = true;
+    return acknowledged;
+}
+
+bool I2CDriver::BoardLost() const { return Port->Device.Lost; }
+
 void I2CDriver::Start() {
     ClockLow();
     DataHigh();

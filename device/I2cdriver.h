@@ -33,6 +33,19 @@ public:
 
     bool IsOpen() const { return Opened; }
 
+    // Watching one transaction. BeginTransaction starts the record;
+    // TransactionFailed then tells whether the driver was closed, a line read
+    // got no answer, or an address byte sent with WriteAddress was not
+    // acknowledged. Watching sends nothing on the wire.
+    void BeginTransaction();
+    bool TransactionFailed() const;
+    // WriteByte for a chip's address byte: a missing acknowledge (no chip at
+    // that address) fails the transaction. Returns the acknowledge.
+    bool WriteAddress(std::uint8_t value);
+    // True when the board's interface failed outright (unplugged): it must be
+    // closed and searched for again.
+    bool BoardLost() const;
+
     // The shared instance, opened with a full search when it is closed (not
     // before it is built during static initialisation, nor after its
     // destruction at exit).
@@ -45,6 +58,8 @@ public:
 private:
     bool Opened = false;
     UsbPort* Port = nullptr;  // owned
+    std::uint32_t FReadsAtBegin = 0;
+    bool FAddressNotAcknowledged = false;
 };
 
 // The shared driver, built during static initialisation and destroyed at exit.
