@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Qboxboard.h"
+
 // Opaque value of an opened HID interface; HidInvalidHandle when not open.
 using HidHandle = std::intptr_t;
 inline constexpr HidHandle HidInvalidHandle = -1;
@@ -26,21 +28,6 @@ struct HidDevice {
     // after an unplug); cleared when the record is opened again.
     bool Lost = false;
 };
-
-// Command codes, the low nibble of a report's byte 1.
-enum HidCommand : std::uint8_t {
-    HidCmdSetBits = 1,
-    HidCmdClearBits = 2,
-    HidCmdSetBits2 = 3,
-    HidCmdClearBits2 = 4,
-    HidCmdSetLevel = 5,
-    HidCmdReadBit = 6,
-    HidCmdReadBitAlt = 7,
-};
-
-inline constexpr std::uint16_t QboxVendorId = 0xFF00;
-inline constexpr std::uint16_t QboxProductId = 0xFF00;
-inline constexpr std::uint16_t QboxVersion = 0x0001;
 
 // True when the record holds an open interface.
 bool HidIsOpen(const HidDevice* record);

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-inline constexpr std::uint8_t Max1236WriteAddress = 0x68;
-inline constexpr std::uint8_t Max1236ReadAddress = 0x69;
+#include "Qboxboard.h"
+
 
 bool Max1236IsConnected();
 bool Max1236WriteSetupConfig(std::uint8_t setup, std::uint8_t config);
