@@ -11,7 +11,6 @@
 #include "Numbers.h"
 #include "ui_Tcalibrationprogressform.h"
 
-TCalibrationProgressForm* CalibrationProgressForm = nullptr;
 
 namespace {
 

@@ -66,6 +66,3 @@ private:
     int FFailedSamples = 0;
     bool FFinished = false;  // the modal result is set; later ticks do nothing
 };
-
-// The hidden instance built at start-up; never shown.
-extern TCalibrationProgressForm* CalibrationProgressForm;

@@ -7,7 +7,6 @@
 #include "SpinEdit.h"
 #include "ui_Tnernstparametersform.h"
 
-TNernstParametersForm* NernstParametersForm = nullptr;
 
 namespace {
 

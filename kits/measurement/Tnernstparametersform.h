@@ -47,6 +47,3 @@ private:
     NernstValues* FTarget = nullptr;
     int FLastN = 1;
 };
-
-// The hidden instance built at start-up; never shown.
-extern TNernstParametersForm* NernstParametersForm;

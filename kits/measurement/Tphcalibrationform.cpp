@@ -13,7 +13,6 @@
 #include "Thrvalues.h"
 #include "ui_Tphcalibrationform.h"
 
-TPhCalibrationForm* PhCalibrationForm = nullptr;
 
 namespace {
 

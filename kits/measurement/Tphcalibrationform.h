@@ -81,6 +81,3 @@ private:
     bool FBuffer4Done = false;
     bool FBuffer10Done = false;
 };
-
-// The hidden instance built at start-up; never shown.
-extern TPhCalibrationForm* PhCalibrationForm;
