@@ -508,12 +508,14 @@ TEST_F(Bus, ThermometerMemoryCommandStoresAndReadsBytes) {
     EXPECT_EQ(back, "i\x5A");
     EXPECT_EQ(I2cLog(), "S 9E+ 17+ 28+ Sr 9F+ r5A- P");
 
-    // Several bytes in one transaction go to consecutive addresses.
+    // Several bytes in one transaction go to consecutive addresses within
+    // the 8-byte page.
     host.Start(), host.WriteByte(0x9E), host.WriteByte(0x17), host.WriteByte(0xFE);
     host.WriteByte(0x01), host.WriteByte(0x02), host.WriteByte(0x03), host.Stop();
     EXPECT_EQ(qboxemu_thermometer_memory(7, 0xFE), 1);
     EXPECT_EQ(qboxemu_thermometer_memory(7, 0xFF), 2);
-    EXPECT_EQ(qboxemu_thermometer_memory(7, 0x00), 3);
+    EXPECT_EQ(qboxemu_thermometer_memory(7, 0xF8), 3);
+    EXPECT_EQ(qboxemu_thermometer_memory(7, 0x00), 'H');
 }
 
 TEST_F(Bus, Max1236ConvertsAsItsSetupAndConfigurationSay) {
