@@ -9,7 +9,7 @@
 // which comes in on the REF/AIN3 pin, so AIN3 is no input; 10 the internal
 // 4.096 V; 11 the internal 4.096 V put out on REF/AIN3, so again AIN3 is no
 // input. Converting AIN3 while it is the reference pin converts the
-// reference itself: full scale, 4095 unipolar (2047 bipolar against AIN2).
+// reference itself: full scale, 4095.
 //
 // Single-ended inputs always convert unipolar, whatever BIP says; pairs
 // (AIN0/AIN1, AIN2/AIN3, either way round) convert bipolar under BIP. A
