@@ -7,9 +7,10 @@
  * and tools call the functions below to arrange devices, set what the chips
  * measure, inject faults and read what went over the wire.
  *
- * Until the first call of any qboxemu_ function the emulator runs its demo:
- * one board at index 0, temperatures and voltages drifting slowly, inputs
- * toggling. The first control call switches the demo off and starts from the
+ * Until the first call of any qboxemu_ function (qboxemu_now_us excepted)
+ * the emulator runs its demo: one board at index 0, temperatures and
+ * voltages drifting slowly, inputs toggling, the thermometers taking their
+ * data-sheet times. The first control call switches the demo off and starts from the
  * reset state (as qboxemu_reset); qboxemu_set_demo switches it on again, and
  * any later control call switches it off, leaving the state as it is.
  *
@@ -21,7 +22,8 @@
  * (any other length or report ID: -1). hid_read_timeout returns the input
  * report without its report ID: 2 bytes [command, value]. A negative timeout
  * blocks for at most 1000 ms. hid_error gives a short text of the last failure
- * ("Permission denied", "No such device", "Invalid argument").
+ * ("Permission denied", "No such device", "Invalid argument", "Input/output
+ * error").
  *
  * The three logs keep their newest 1,000,000 entries each. All functions are
  * thread-safe (one lock).

@@ -32,8 +32,6 @@ void ForThermometers(Emulator& e, int pin, F f) {
         if (pin == -1 || pin == p) f(*e.ThermometerAt(p));
 }
 
-std::uint8_t ThermometerAddress(int pin) { return static_cast<std::uint8_t>(ThermometerAddressBase >> 1 | pin); }
-
 }  // namespace
 
 extern "C" {
@@ -216,7 +214,7 @@ void qboxemu_set_external_low(int port, int bit, int low) {
 void qboxemu_set_thermometer_present(int pin, int present) {
     Lock lock(Mutex());
     Emulator& e = Control();
-    if (e.ThermometerAt(pin)) e.board.Bus().SetPresent(ThermometerAddress(pin), present != 0);
+    if (const Thermometer* t = e.ThermometerAt(pin)) e.board.Bus().SetPresent(t->Address(), present != 0);
 }
 
 void qboxemu_set_temperature(int pin, double celsius) {

@@ -27,12 +27,13 @@
 
 #include "AnalogFrontEnd.h"
 #include "I2cSlave.h"
+#include "Qboxboard.h"
 
 namespace qboxemu {
 
 class Max1236 final : public I2cSlave {
 public:
-    static constexpr std::uint8_t SevenBitAddress = 0x34;
+    static constexpr std::uint8_t SevenBitAddress = Max1236WriteAddress >> 1;
     static constexpr double InternalReference = 4.096;
     static constexpr unsigned char PowerOnSetup = 0x82, PowerOnConfig = 0x01;
 

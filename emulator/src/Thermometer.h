@@ -1,5 +1,5 @@
 // The kits' digital thermometer with its memory, at 7-bit address
-// 0x48 | pin address (0..7).
+// 0x48 | pin address (0..7) (address bytes ThermometerAddressBase | pin << 1).
 //
 // Commands (the first byte after a write address):
 //   0xEE  start a conversion. It measures the temperature set at that moment
@@ -26,6 +26,7 @@
 #include <cstdint>
 
 #include "I2cSlave.h"
+#include "Qboxboard.h"
 
 namespace qboxemu {
 
@@ -53,7 +54,7 @@ public:
     unsigned char Memory(int address, Micros now);
     void SetMemory(int address, unsigned char value) { memory_[static_cast<std::size_t>(address)] = value; }
 
-    std::uint8_t Address() const override { return static_cast<std::uint8_t>(0x48 | pin_); }
+    std::uint8_t Address() const override { return static_cast<std::uint8_t>(ThermometerAddressBase >> 1 | pin_); }
     bool Addressed(bool read, Micros now) override;
     bool WriteByte(std::uint8_t byte, Micros now) override;
     std::uint8_t ReadByte(Micros now) override;
