@@ -10,9 +10,10 @@
  * Until the first call of any qboxemu_ function (qboxemu_now_us excepted)
  * the emulator runs its demo: one board at index 0, temperatures and
  * voltages drifting slowly, inputs toggling, the thermometers taking their
- * data-sheet times. The first control call switches the demo off and starts from the
- * reset state (as qboxemu_reset); qboxemu_set_demo switches it on again, and
- * any later control call switches it off, leaving the state as it is.
+ * data-sheet times. The first control call switches the demo off and starts
+ * from the reset state (as qboxemu_reset); qboxemu_set_demo switches it on
+ * again, and any later control call switches it off, leaving the state as it
+ * is.
  *
  * Indexes are member indexes: positions in the hid_enumerate list. Paths are
  * "qboxemu:N", N counting insertions, so a path stays valid while its device
