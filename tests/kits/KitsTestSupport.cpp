@@ -6,8 +6,7 @@
 #include "Clock.h"
 #include "I2cdriver.h"
 #include "QboxEmulator.h"
-#include "Tqbox1tform.h"
-#include "Tqbox4tform.h"
+#include "Samplelog.h"
 
 void KitsTest::SetUp() {
     ASSERT_TRUE(FDir.isValid());
@@ -15,8 +14,7 @@ void KitsTest::SetUp() {
     ASSERT_TRUE(QDir::setCurrent(FDir.path()));
     I2CDriver::CloseDriver();
     qboxemu_reset();
-    TQBOX1tForm::LogCounters.ResetForTesting();
-    TQBOX4tForm::LogCounters.ResetForTesting();
+    kits::SampleLogCounters::ResetAllForTesting();
     platform::SetMessageBoxHandlerForTesting([this](const platform::MessageBoxRequest& request) {
         FBoxes.push_back(request);
         return platform::mrOk;

@@ -116,7 +116,8 @@ TEST_F(SampleLogTest, IntervalCountsSamples) {
     };
     for (const IntervalCase& c : cases) {
         QFile::remove(LogName);
-        FCounters.ResetForTesting();
+        FCounters.LogLineCount = -1;
+        FCounters.SampleCount = 0;
         FInterval.SetMinValue(c.MinValue);
         FInterval.SetText(QString::fromLatin1(c.Text));
         for (int i = 0; i < 7; ++i) Tick(QStringLiteral("s%1").arg(i));

@@ -28,7 +28,7 @@ protected:
 
     template <class Panel>
     static void Run(Panel& panel) {
-        panel.RunStopButton->click();
+        Button(panel, "RunStopButton")->click();
         ASSERT_TRUE(panel.Running());
         qboxemu_clear_logs();
     }
@@ -39,23 +39,23 @@ protected:
 TEST_F(TemperatureTest, PanelsStartStoppedWithTheirBuiltInSettings) {
     TQBOX1tForm one(nullptr);
     TQBOX4tForm four(nullptr);
-    EXPECT_TRUE(one.FahrenheitRadioButton->isChecked());
-    EXPECT_TRUE(four.FahrenheitRadioButton->isChecked());
-    EXPECT_EQ(one.TemperatureLabel->text(), "N/A");
-    EXPECT_EQ(one.LogToFileCheckBox->text(), "&Log to file: QBOX_Temperature.txt");
-    EXPECT_EQ(four.LogToFileCheckBox->text(), "&Log to file: QBOX_Temperature.txt");
-    EXPECT_FALSE(one.LogToFileCheckBox->isChecked());
-    EXPECT_EQ(one.LogIntervalCSpinEdit->MinValue(), 1);
-    EXPECT_EQ(one.LogIntervalCSpinEdit->MaxValue(), 300);
-    EXPECT_EQ(one.LogIntervalCSpinEdit->Value(), 1);
-    EXPECT_EQ(four.LogIntervalCSpinEdit->MinValue(), 6);
-    EXPECT_EQ(four.LogIntervalCSpinEdit->MaxValue(), 300);
-    EXPECT_EQ(four.LogIntervalCSpinEdit->Value(), 6);
-    for (QCheckBox* box : {four.Channel1CheckBox, four.Channel2CheckBox, four.Channel3CheckBox,
-                           four.Channel4CheckBox})
+    EXPECT_TRUE(Radio(one, "FahrenheitRadioButton")->isChecked());
+    EXPECT_TRUE(Radio(four, "FahrenheitRadioButton")->isChecked());
+    EXPECT_EQ(Label(one, "TemperatureLabel")->text(), "N/A");
+    EXPECT_EQ(Check(one, "LogToFileCheckBox")->text(), "&Log to file: QBOX_Temperature.txt");
+    EXPECT_EQ(Check(four, "LogToFileCheckBox")->text(), "&Log to file: QBOX_Temperature.txt");
+    EXPECT_FALSE(Check(one, "LogToFileCheckBox")->isChecked());
+    EXPECT_EQ(Spin(one, "LogIntervalCSpinEdit")->MinValue(), 1);
+    EXPECT_EQ(Spin(one, "LogIntervalCSpinEdit")->MaxValue(), 300);
+    EXPECT_EQ(Spin(one, "LogIntervalCSpinEdit")->Value(), 1);
+    EXPECT_EQ(Spin(four, "LogIntervalCSpinEdit")->MinValue(), 6);
+    EXPECT_EQ(Spin(four, "LogIntervalCSpinEdit")->MaxValue(), 300);
+    EXPECT_EQ(Spin(four, "LogIntervalCSpinEdit")->Value(), 6);
+    for (QCheckBox* box : {Check(four, "Channel1CheckBox"), Check(four, "Channel2CheckBox"), Check(four, "Channel3CheckBox"),
+                           Check(four, "Channel4CheckBox")})
         EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_FALSE(one.Image1->pixmap().isNull());
-    EXPECT_FALSE(four.Image1->pixmap().isNull());
+    EXPECT_FALSE(Label(one, "Image1")->pixmap().isNull());
+    EXPECT_FALSE(Label(four, "Image1")->pixmap().isNull());
 }
 
 TEST_F(TemperatureTest, TickReadsTheChipAtPinAddress7AndShowsTheUnitChosen) {
@@ -64,13 +64,26 @@ TEST_F(TemperatureTest, TickReadsTheChipAtPinAddress7AndShowsTheUnitChosen) {
     TQBOX1tForm panel(nullptr);
     Run(panel);
     panel.SampleTimerTimer(nullptr);
-    EXPECT_EQ(panel.TemperatureLabel->text(), QStringLiteral(u"77.90°F"));
+    EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"77.90°F"));
     EXPECT_EQ(TakeI2cLog(), "S 9E+ EE+ P S 9E+ AA+ Sr 9F+ r19+ r80- P");
     EXPECT_EQ(qboxemu_conversion_count(7), 1);
 
-    panel.CentigradeRadioButton->setChecked(true);
+    Radio(panel, "CentigradeRadioButton")->setChecked(true);
     panel.SampleTimerTimer(nullptr);
-    EXPECT_EQ(panel.TemperatureLabel->text(), QStringLiteral(u"25.50°C"));
+    EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
+}
+
+// The wire cost of one sample: every line change one output report. The first
+// sample after Run also sets the line levels the port does not know yet.
+TEST_F(TemperatureTest, OneSensorSampleSends192OutputReportsAfterRunAnd191Later) {
+    TQBOX1tForm panel(nullptr);
+    Run(panel);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(qboxemu_output_report_count(), 192u);
+    qboxemu_clear_logs();
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(qboxemu_output_report_count(), 191u);
+    EXPECT_EQ(qboxemu_i2c_event_count(), 12u);  // S 9E EE P S 9E AA Sr 9F r r P
 }
 
 struct DisplayCase {
@@ -95,14 +108,14 @@ TEST_F(TemperatureTest, DisplayRangeIsZeroTo150DegreesCelsius) {
     for (const DisplayCase& c : cases) {
         qboxemu_set_temperature_raw(7, c.Msb, c.Lsb);
         if (c.Fahrenheit) {
-            panel.FahrenheitRadioButton->setChecked(true);
+            Radio(panel, "FahrenheitRadioButton")->setChecked(true);
             panel.SampleTimerTimer(nullptr);
-            EXPECT_EQ(panel.TemperatureLabel->text(), QString::fromUtf16(c.Fahrenheit))
+            EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QString::fromUtf16(c.Fahrenheit))
                 << std::hex << int(c.Msb) << " " << int(c.Lsb);
         }
-        panel.CentigradeRadioButton->setChecked(true);
+        Radio(panel, "CentigradeRadioButton")->setChecked(true);
         panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(panel.TemperatureLabel->text(), QString::fromUtf16(c.Centigrade))
+        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QString::fromUtf16(c.Centigrade))
             << std::hex << int(c.Msb) << " " << int(c.Lsb);
     }
 }
@@ -119,20 +132,20 @@ TEST_F(TemperatureTest, StopShowsNaAndClosesTheBoard) {
     TQBOX4tForm four(nullptr);
     Run(four);
     four.SampleTimerTimer(nullptr);
-    ASSERT_NE(four.Temperature3Label->text(), "N/A");
-    four.RunStopButton->click();
-    for (QLabel* label : {four.Temperature1Label, four.Temperature2Label, four.Temperature3Label,
-                          four.Temperature4Label})
+    ASSERT_NE(Label(four, "Temperature3Label")->text(), "N/A");
+    Button(four, "RunStopButton")->click();
+    for (QLabel* label : {Label(four, "Temperature1Label"), Label(four, "Temperature2Label"), Label(four, "Temperature3Label"),
+                          Label(four, "Temperature4Label")})
         EXPECT_EQ(label->text(), "N/A");
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
 
     TQBOX1tForm one(nullptr);
     Run(one);
     one.SampleTimerTimer(nullptr);
-    ASSERT_NE(one.TemperatureLabel->text(), "N/A");
-    one.RunStopButton->click();
-    EXPECT_EQ(one.TemperatureLabel->text(), "N/A");
-    EXPECT_EQ(one.RunStopButton->text(), "&Run");
+    ASSERT_NE(Label(one, "TemperatureLabel")->text(), "N/A");
+    Button(one, "RunStopButton")->click();
+    EXPECT_EQ(Label(one, "TemperatureLabel")->text(), "N/A");
+    EXPECT_EQ(Button(one, "RunStopButton")->text(), "&Run");
     EXPECT_FALSE(I2CDriverInstance.IsOpen());
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
 }
@@ -144,14 +157,14 @@ TEST_F(TemperatureTest, FourSensorPanelReadsPinAddresses0To3AndHonoursItsChannel
     platform::clock::FreezeForTesting(1075644185000LL);  // 02/01/2004 14:03:05 UTC
 
     TQBOX4tForm panel(nullptr);
-    panel.CentigradeRadioButton->setChecked(true);
-    panel.LogToFileCheckBox->setChecked(true);
+    Radio(panel, "CentigradeRadioButton")->setChecked(true);
+    Check(panel, "LogToFileCheckBox")->setChecked(true);
     Run(panel);
     panel.SampleTimerTimer(nullptr);
-    EXPECT_EQ(panel.Temperature1Label->text(), QStringLiteral(u"10.00°C"));
-    EXPECT_EQ(panel.Temperature2Label->text(), QStringLiteral(u"20.50°C"));
-    EXPECT_EQ(panel.Temperature3Label->text(), QStringLiteral(u"30.25°C"));
-    EXPECT_EQ(panel.Temperature4Label->text(), QStringLiteral(u"40.00°C"));
+    EXPECT_EQ(Label(panel, "Temperature1Label")->text(), QStringLiteral(u"10.00°C"));
+    EXPECT_EQ(Label(panel, "Temperature2Label")->text(), QStringLiteral(u"20.50°C"));
+    EXPECT_EQ(Label(panel, "Temperature3Label")->text(), QStringLiteral(u"30.25°C"));
+    EXPECT_EQ(Label(panel, "Temperature4Label")->text(), QStringLiteral(u"40.00°C"));
     EXPECT_EQ(TakeI2cLog(),
               "S 90+ EE+ P S 90+ AA+ Sr 91+ r0A+ r00- P "
               "S 92+ EE+ P S 92+ AA+ Sr 93+ r14+ r80- P "
@@ -160,11 +173,11 @@ TEST_F(TemperatureTest, FourSensorPanelReadsPinAddresses0To3AndHonoursItsChannel
 
     // A cleared box: its channel shows and logs "N/A" (its chip is still
     // read); the other channels go on.
-    panel.Channel2CheckBox->setChecked(false);
+    Check(panel, "Channel2CheckBox")->setChecked(false);
     qboxemu_set_temperature(3, 41.0);
     for (int i = 0; i < 6; ++i) panel.SampleTimerTimer(nullptr);  // interval 6: the 7th sample logs
-    EXPECT_EQ(panel.Temperature2Label->text(), "N/A");
-    EXPECT_EQ(panel.Temperature4Label->text(), QStringLiteral(u"41.00°C"));
+    EXPECT_EQ(Label(panel, "Temperature2Label")->text(), "N/A");
+    EXPECT_EQ(Label(panel, "Temperature4Label")->text(), QStringLiteral(u"41.00°C"));
     EXPECT_EQ(qboxemu_conversion_count(1), 7);
     EXPECT_EQ(ReadFile(TemperatureLog),
               QByteArray("02/01/2004,14:03:05,10.00\xB0" "C,20.50\xB0" "C,30.25\xB0" "C,40.00\xB0" "C\r\n"
@@ -175,14 +188,14 @@ TEST_F(TemperatureTest, BothPanelsShareTheLogFileWithTheirOwnCounters) {
     platform::clock::FreezeForTesting(1075644185000LL);
     qboxemu_set_temperature(7, 25.5);
     TQBOX1tForm one(nullptr);
-    one.CentigradeRadioButton->setChecked(true);
-    one.LogToFileCheckBox->setChecked(true);
+    Radio(one, "CentigradeRadioButton")->setChecked(true);
+    Check(one, "LogToFileCheckBox")->setChecked(true);
     Run(one);
     one.SampleTimerTimer(nullptr);
     EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C\r\n"));
 
     TQBOX4tForm four(nullptr);  // closes the board of the one-sensor panel
-    four.LogToFileCheckBox->setChecked(true);
+    Check(four, "LogToFileCheckBox")->setChecked(true);
     Run(four);
     four.SampleTimerTimer(nullptr);
     EXPECT_EQ(TQBOX1tForm::LogCounters.LogLineCount, 1);
@@ -203,17 +216,17 @@ TEST_F(TemperatureTest, EachClassStopsAt10000LinesByItsOwnCount) {
     Run(four);
     four.SampleTimerTimer(nullptr);  // logging off: the class counts 9999 lines
     EXPECT_EQ(TQBOX4tForm::LogCounters.LogLineCount, 9999);
-    four.RunStopButton->click();
+    Button(four, "RunStopButton")->click();
 
     TQBOX1tForm one(nullptr);
-    one.LogToFileCheckBox->setChecked(true);
+    Check(one, "LogToFileCheckBox")->setChecked(true);
     Run(one);
     one.SampleTimerTimer(nullptr);  // 9999 counted: one more line
     one.SampleTimerTimer(nullptr);  // 10000: none
     EXPECT_EQ(LineCount(TemperatureLog), 10000);
-    one.RunStopButton->click();
+    Button(one, "RunStopButton")->click();
 
-    four.LogToFileCheckBox->setChecked(true);
+    Check(four, "LogToFileCheckBox")->setChecked(true);
     Run(four);
     for (int i = 0; i < 6; ++i) four.SampleTimerTimer(nullptr);  // samples 1..6: sample 6 logs
     EXPECT_EQ(LineCount(TemperatureLog), 10001);
@@ -224,20 +237,20 @@ TEST_F(TemperatureTest, EachClassStopsAt10000LinesByItsOwnCount) {
 
 TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
     auto first = std::make_unique<TQBOX1tForm>(nullptr);
-    first->LogToFileCheckBox->setChecked(true);
-    first->LogIntervalCSpinEdit->SetValue(2);
+    Check(*first, "LogToFileCheckBox")->setChecked(true);
+    Spin(*first, "LogIntervalCSpinEdit")->SetValue(2);
     Run(*first);
     for (int i = 0; i < 3; ++i) first->SampleTimerTimer(nullptr);  // samples 0, 1, 2: 0 and 2 log
-    first->RunStopButton->click();
+    Button(*first, "RunStopButton")->click();
     Run(*first);
     first->SampleTimerTimer(nullptr);  // sample 3
-    first->ExitButton->click();
+    Button(*first, "ExitButton")->click();
     EXPECT_EQ(LineCount(TemperatureLog), 2);
 
     first.reset();
     TQBOX1tForm second(nullptr);
-    second.LogToFileCheckBox->setChecked(true);
-    second.LogIntervalCSpinEdit->SetValue(2);
+    Check(second, "LogToFileCheckBox")->setChecked(true);
+    Spin(second, "LogIntervalCSpinEdit")->SetValue(2);
     Run(second);
     second.SampleTimerTimer(nullptr);  // sample 4 logs
     second.SampleTimerTimer(nullptr);  // sample 5
@@ -259,9 +272,9 @@ TEST_F(TemperatureTest, BoardPulledOutOrFallingSilentWhileRunningNeitherCrashesN
         qboxemu_reset();
         qboxemu_insert_board(0);
         QFile::remove(TemperatureLog);
-        TQBOX4tForm::LogCounters.ResetForTesting();
+        kits::SampleLogCounters::ResetAllForTesting();
         TQBOX4tForm panel(nullptr);
-        panel.LogToFileCheckBox->setChecked(true);
+        Check(panel, "LogToFileCheckBox")->setChecked(true);
         Run(panel);
         fault.Inject();
         // Four chips, some eighty line reads: the window must stay usable.
@@ -271,8 +284,8 @@ TEST_F(TemperatureTest, BoardPulledOutOrFallingSilentWhileRunningNeitherCrashesN
         EXPECT_LT(elapsed, std::chrono::seconds(2));
         EXPECT_TRUE(panel.Running());
         EXPECT_EQ(LineCount(TemperatureLog), 1);
-        panel.RunStopButton->click();
-        EXPECT_EQ(panel.Temperature1Label->text(), "N/A");
+        Button(panel, "RunStopButton")->click();
+        EXPECT_EQ(Label(panel, "Temperature1Label")->text(), "N/A");
         EXPECT_TRUE(FBoxes.empty());
     }
 }
