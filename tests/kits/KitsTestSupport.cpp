@@ -1,6 +1,7 @@
 #include "KitsTestSupport.h"
 
 #include <QDir>
+#include <dlfcn.h>
 #include <QFile>
 
 #include "Clock.h"
@@ -14,6 +15,7 @@ void KitsTest::SetUp() {
     ASSERT_TRUE(QDir::setCurrent(FDir.path()));
     I2CDriver::CloseDriver();
     qboxemu_reset();
+    SetHidReadsFail(false);
     kits::SampleLogCounters::ResetAllForTesting();
     platform::SetMessageBoxHandlerForTesting([this](const platform::MessageBoxRequest& request) {
         FBoxes.push_back(request);
@@ -47,4 +49,14 @@ std::string KitsTest::TakeI2cLog() {
     text.resize(text.size() - 1);
     qboxemu_clear_logs();
     return text;
+}
+
+void SetHidReadsFail(bool fail) {
+    // The suite's HID library, loaded by the device layer at start-up.
+    static const auto set = [] {
+        void* library = dlopen(QBOX_FAILING_HID_FILE, RTLD_NOW | RTLD_NOLOAD);
+        return library ? reinterpret_cast<void (*)(int)>(dlsym(library, "failinghid_set_reads_fail")) : nullptr;
+    }();
+    ASSERT_NE(set, nullptr) << "the suite runs on " << QBOX_FAILING_HID_FILE;
+    set(fail ? 1 : 0);
 }

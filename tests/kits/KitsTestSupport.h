@@ -35,6 +35,9 @@ protected:
     std::vector<platform::MessageBoxRequest> FBoxes;
 };
 
+// Every HID read fails (-1) while writes still reach the board.
+void SetHidReadsFail(bool fail);
+
 // The control of a form by its object name, as the form file names it; the
 // test fails (and stops) when the form has no such control.
 template <class T>

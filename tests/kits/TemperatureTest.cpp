@@ -3,7 +3,6 @@
 // the panels write to the shared log.
 #include <QDateTime>
 #include <QFile>
-#include <chrono>
 #include <memory>
 
 #include "Clock.h"
@@ -14,6 +13,7 @@
 #include "Thermometer.h"
 #include "Tqbox1tform.h"
 #include "Tqbox4tform.h"
+#include "Usbport.h"
 
 namespace {
 
@@ -259,35 +259,121 @@ TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
     EXPECT_EQ(TQBOX4tForm::LogCounters.SampleCount, 0);
 }
 
-TEST_F(TemperatureTest, BoardPulledOutOrFallingSilentWhileRunningNeitherCrashesNorHangs) {
-    const struct {
-        const char* Fault;
-        void (*Inject)();
-    } faults[] = {
-        {"pulled out", [] { qboxemu_unplug(); }},
-        {"silent", [] { qboxemu_set_silent(1); }},
-    };
-    for (const auto& fault : faults) {
-        SCOPED_TRACE(fault.Fault);
+// A board or chip that does not answer gives no reading: the sample shows and
+// logs "N/A", the panel keeps running without a box, and the next tick after
+// the fault ends shows the temperature again.
+struct Fault {
+    const char* Name;
+    void (*Begin)();
+    void (*End)();
+};
+
+const Fault Faults[] = {
+    {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
+    {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
+    {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
+    {"answers for another port", [] { qboxemu_set_answer_port_offset(1); },
+     [] { qboxemu_set_answer_port_offset(0); }},
+    {"absent chips",
+     [] {
+         for (int pin : {0, 1, 2, 3, 7}) qboxemu_set_thermometer_present(pin, 0);
+     },
+     [] {
+         for (int pin : {0, 1, 2, 3, 7}) qboxemu_set_thermometer_present(pin, 1);
+     }},
+};
+
+TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
+    platform::clock::FreezeForTesting(1075644185000LL);
+    for (const Fault& fault : Faults) {
+        SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);
+        qboxemu_set_temperature(7, 25.5);
         QFile::remove(TemperatureLog);
         kits::SampleLogCounters::ResetAllForTesting();
-        TQBOX4tForm panel(nullptr);
+        TQBOX1tForm panel(nullptr);
+        Radio(panel, "CentigradeRadioButton")->setChecked(true);
         Check(panel, "LogToFileCheckBox")->setChecked(true);
         Run(panel);
-        fault.Inject();
-        // Four chips, some eighty line reads: the window must stay usable.
-        const auto start = std::chrono::steady_clock::now();
         panel.SampleTimerTimer(nullptr);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(elapsed, std::chrono::seconds(2));
+        ASSERT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
+
+        fault.Begin();
+        panel.SampleTimerTimer(nullptr);
+        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), "N/A");
+        panel.SampleTimerTimer(nullptr);  // an unplugged board is searched for again, in vain
+        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), "N/A");
+        EXPECT_EQ(Label(panel, "ConnectUSBLabel")->isHidden(), std::string(fault.Name) != "unplugged");
         EXPECT_TRUE(panel.Running());
-        EXPECT_EQ(LineCount(TemperatureLog), 1);
-        Button(panel, "RunStopButton")->click();
-        EXPECT_EQ(Label(panel, "Temperature1Label")->text(), "N/A");
+
+        fault.End();
+        panel.SampleTimerTimer(nullptr);
+        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
+        EXPECT_TRUE(Label(panel, "ConnectUSBLabel")->isHidden());
+        EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C\r\n"
+                                                       "02/01/2004,14:03:05,N/A\r\n"
+                                                       "02/01/2004,14:03:05,N/A\r\n"
+                                                       "02/01/2004,14:03:05,25.50\xB0" "C\r\n"));
         EXPECT_TRUE(FBoxes.empty());
     }
+}
+
+// The same on the four-sensor panel; a chip missing on one channel takes only
+// that channel.
+TEST_F(TemperatureTest, FourSensorPanelShowsNaForTheChannelsThatDoNotAnswer) {
+    for (const Fault& fault : Faults) {
+        SCOPED_TRACE(fault.Name);
+        qboxemu_reset();
+        qboxemu_insert_board(0);
+        TQBOX4tForm panel(nullptr);
+        Radio(panel, "CentigradeRadioButton")->setChecked(true);
+        Run(panel);
+        fault.Begin();
+        panel.SampleTimerTimer(nullptr);
+        for (const char* label : {"Temperature1Label", "Temperature2Label", "Temperature3Label", "Temperature4Label"})
+            EXPECT_EQ(Label(panel, label)->text(), "N/A") << label;
+        fault.End();
+        panel.SampleTimerTimer(nullptr);
+        panel.SampleTimerTimer(nullptr);
+        for (const char* label : {"Temperature1Label", "Temperature2Label", "Temperature3Label", "Temperature4Label"})
+            EXPECT_EQ(Label(panel, label)->text(), QStringLiteral(u"25.00°C")) << label;
+        EXPECT_TRUE(panel.Running());
+    }
+
+    qboxemu_set_thermometer_present(2, 0);
+    TQBOX4tForm panel(nullptr);
+    Radio(panel, "CentigradeRadioButton")->setChecked(true);
+    Run(panel);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(Label(panel, "Temperature2Label")->text(), QStringLiteral(u"25.00°C"));
+    EXPECT_EQ(Label(panel, "Temperature3Label")->text(), "N/A");
+    EXPECT_EQ(Label(panel, "Temperature4Label")->text(), QStringLiteral(u"25.00°C"));
+}
+
+// What a fault costs a tick, counted: on a silent board the one-sensor sample
+// makes its 21 line reads (5 acknowledges, 16 data bits), each unanswered,
+// and no more; once the pulled-out board is closed, a tick sends nothing and
+// waits for nothing.
+TEST_F(TemperatureTest, FaultyTicksCostNoMoreThanTheSamplesOwnReads) {
+    TQBOX1tForm panel(nullptr);
+    Run(panel);
+    const HidDevice& device = I2CDriverInstance.GetPort()->Device;
+    qboxemu_set_silent(1);
+    std::uint32_t before = device.UnansweredReads;
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(device.UnansweredReads - before, 21u);
+    qboxemu_set_silent(0);
+
+    qboxemu_unplug();
+    panel.SampleTimerTimer(nullptr);  // finds the board gone
+    qboxemu_clear_logs();
+    before = device.UnansweredReads;
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(qboxemu_output_report_count(), 0u);
+    EXPECT_EQ(qboxemu_input_report_count(), 0u);
+    EXPECT_FALSE(I2CDriverInstance.IsOpen());
+    EXPECT_FALSE(Label(panel, "ConnectUSBLabel")->isHidden());
 }
 
 }  // namespace
