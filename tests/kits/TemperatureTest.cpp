@@ -2,6 +2,8 @@
 // thermometer chips, decoding and display, Stop, the four channels, and what
 // the panels write to the shared log.
 #include <QDateTime>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <memory>
 
@@ -374,6 +376,38 @@ TEST_F(TemperatureTest, FaultyTicksCostNoMoreThanTheSamplesOwnReads) {
     EXPECT_EQ(qboxemu_input_report_count(), 0u);
     EXPECT_FALSE(I2CDriverInstance.IsOpen());
     EXPECT_FALSE(Label(panel, "ConnectUSBLabel")->isHidden());
+}
+
+// Lines that cannot be written: sampling goes on, the log check box says why
+// until a line is written again, and standard error hears it once.
+TEST_F(TemperatureTest, LogThatCannotBeWrittenIsShownOnItsCheckBoxUntilALineIsWritten) {
+    TQBOX1tForm panel(nullptr);
+    QCheckBox* log = Check(panel, "LogToFileCheckBox");
+    const QRect place = log->geometry();
+    log->setChecked(true);
+    ASSERT_TRUE(QDir().mkdir(QString::fromLatin1(TemperatureLog)));
+    Run(panel);
+    testing::internal::CaptureStderr();
+    panel.SampleTimerTimer(nullptr);
+    panel.SampleTimerTimer(nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "QBOX Kits: the log QBOX_Temperature.txt cannot be written (not a regular file); its lines are lost "
+              "until it can\n");
+    EXPECT_EQ(log->text(), "&Log to file: QBOX_Temperature.txt (cannot be written: not a regular file)");
+    EXPECT_EQ(panel.LogProblem(), "not a regular file");
+    EXPECT_GE(log->width(), log->sizeHint().width());  // the notice is not cut off
+    EXPECT_LE(log->geometry().right(), panel.width());
+    EXPECT_NE(Label(panel, "TemperatureLabel")->text(), "N/A");
+    EXPECT_TRUE(FBoxes.empty());
+
+    ASSERT_TRUE(QDir().rmdir(QString::fromLatin1(TemperatureLog)));
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(log->text(), "&Log to file: QBOX_Temperature.txt");
+    EXPECT_TRUE(panel.LogProblem().isEmpty());
+    EXPECT_EQ(log->geometry(), place);
+    EXPECT_EQ(LineCount(TemperatureLog), 1);
+    EXPECT_EQ(TQBOX1tForm::LogCounters.LogLineCount, 3);
 }
 
 }  // namespace
