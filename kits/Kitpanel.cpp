@@ -39,6 +39,7 @@ void KitPanel::SetUpFrame(const FrameControls& controls, int sampleIntervalMs, c
         FLogCaption = FFrame.LogToFileCheckBox->text();
         FLogGeometry = FFrame.LogToFileCheckBox->geometry();
     }
+    if (FFrame.LogNoticeLabel) FFrame.LogNoticeLabel->hide();
 }
 
 void KitPanel::SetUpLog(SampleLogCounters& counters, const char* fileName) {
@@ -140,8 +141,13 @@ void KitPanel::RunLogStep() {
 
 void KitPanel::ShowLogProblem(const QString& problem) {
     QCheckBox* box = FFrame.LogToFileCheckBox;
+    QLabel* notice = FFrame.LogNoticeLabel;
+    if (notice) {
+        notice->setText(problem.isEmpty() ? QString() : QStringLiteral("Log cannot be written: %1").arg(problem));
+        notice->setVisible(!problem.isEmpty());
+    }
     if (!box) return;
-    if (problem.isEmpty()) {
+    if (problem.isEmpty() || notice) {
         box->setText(FLogCaption);
         box->setToolTip({});
         box->setGeometry(FLogGeometry);

@@ -28,7 +28,8 @@
 //       SetUpFrame({.RunStopButton = ui->RunStopButton, .ExitButton = ui->ExitButton,
 //                   .ConnectUSBLabel = ui->ConnectUSBLabel, ...,
 //                   .LogToFileCheckBox = ui->LogToFileCheckBox,
-//                   .LogIntervalCSpinEdit = ui->LogIntervalCSpinEdit}, 2000);
+//                   .LogIntervalCSpinEdit = ui->LogIntervalCSpinEdit,
+//                   .LogNoticeLabel = ui->LogNoticeLabel}, 2000);
 //       SetUpLog(LogCounters, "QBOX_Xx.txt");        // or UseLogFile later
 //       ... the panel's own construction steps ...
 //   }
@@ -76,7 +77,7 @@ namespace kits {
 
 // The frame controls a panel's form declares. RunStopButton is null on a panel
 // without Run/Stop, InformationButton and InfoButtonMemo on a panel without an
-// information button, the two log controls on a panel that does not log.
+// information button, the log controls on a panel that does not log.
 struct FrameControls {
     QAbstractButton* RunStopButton = nullptr;
     QAbstractButton* ExitButton = nullptr;
@@ -86,6 +87,10 @@ struct FrameControls {
     QString InformationCaption{};  // caption of the information box
     QCheckBox* LogToFileCheckBox = nullptr;
     platform::CSpinEdit* LogIntervalCSpinEdit = nullptr;
+    // Where the form has room for it, a label beside the log controls that
+    // says why the log cannot be written (hidden otherwise); without one the
+    // log check box's caption says it.
+    QLabel* LogNoticeLabel = nullptr;
 };
 
 inline constexpr const char* RunCaption = "&Run";

@@ -16,7 +16,8 @@ TQBOX4tForm::TQBOX4tForm(QWidget* owner) : kits::I2cKitPanel(owner), ui(std::mak
                 .InfoButtonMemo = ui->InfoButtonMemo,
                 .InformationCaption = QString::fromLatin1(kits::ThermometerInformationCaption),
                 .LogToFileCheckBox = ui->LogToFileCheckBox,
-                .LogIntervalCSpinEdit = ui->LogIntervalCSpinEdit},
+                .LogIntervalCSpinEdit = ui->LogIntervalCSpinEdit,
+                .LogNoticeLabel = ui->LogNoticeLabel},
                SampleInterval);
     ui->FahrenheitRadioButton->setChecked(true);
     SetUpLog(LogCounters, kits::TemperatureLogFile);

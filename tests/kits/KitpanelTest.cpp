@@ -351,6 +351,27 @@ TEST_F(KitPanelTest, StartupFormsBuildTheHiddenFourSensorPanelWhichClosesTheDriv
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
 }
 
+// A form without a notice label: the log check box's caption tells, widened
+// within the panel, and goes back when a line is written.
+TEST_F(KitPanelTest, WithoutANoticeLabelTheLogCheckBoxTellsWhyLinesAreLost) {
+    qboxemu_insert_board(0);
+    I2cTestPanel panel(I2cTestPanel::Log::Complete);
+    const QRect place = panel.LogToFile->geometry();
+    panel.LogToFile->setChecked(true);
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("QBOX_Frame.txt")));
+    panel.Run->click();
+    testing::internal::CaptureStderr();
+    panel.SampleTimerTimer(nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(panel.LogToFile->text(), "&Log to file: QBOX_Frame.txt (cannot be written: not a regular file)");
+    EXPECT_GT(panel.LogToFile->width(), place.width());
+    EXPECT_LE(panel.LogToFile->geometry().right(), panel.width());
+    ASSERT_TRUE(QDir().rmdir(QStringLiteral("QBOX_Frame.txt")));
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(panel.LogToFile->text(), "&Log to file: QBOX_Frame.txt");
+    EXPECT_EQ(panel.LogToFile->geometry(), place);
+}
+
 }  // namespace
 
 #include "KitpanelTest.moc"

@@ -378,13 +378,14 @@ TEST_F(TemperatureTest, FaultyTicksCostNoMoreThanTheSamplesOwnReads) {
     EXPECT_FALSE(Label(panel, "ConnectUSBLabel")->isHidden());
 }
 
-// Lines that cannot be written: sampling goes on, the log check box says why
-// until a line is written again, and standard error hears it once.
-TEST_F(TemperatureTest, LogThatCannotBeWrittenIsShownOnItsCheckBoxUntilALineIsWritten) {
+// Lines that cannot be written: sampling goes on, the label beside the log
+// controls says why until a line is written again, and standard error hears
+// it once.
+TEST_F(TemperatureTest, LogThatCannotBeWrittenIsShownBesideTheLogControlsUntilALineIsWritten) {
     TQBOX1tForm panel(nullptr);
-    QCheckBox* log = Check(panel, "LogToFileCheckBox");
-    const QRect place = log->geometry();
-    log->setChecked(true);
+    QLabel* notice = Label(panel, "LogNoticeLabel");
+    EXPECT_TRUE(notice->isHidden());
+    Check(panel, "LogToFileCheckBox")->setChecked(true);
     ASSERT_TRUE(QDir().mkdir(QString::fromLatin1(TemperatureLog)));
     Run(panel);
     testing::internal::CaptureStderr();
@@ -394,20 +395,51 @@ TEST_F(TemperatureTest, LogThatCannotBeWrittenIsShownOnItsCheckBoxUntilALineIsWr
     EXPECT_EQ(said,
               "QBOX Kits: the log QBOX_Temperature.txt cannot be written (not a regular file); its lines are lost "
               "until it can\n");
-    EXPECT_EQ(log->text(), "&Log to file: QBOX_Temperature.txt (cannot be written: not a regular file)");
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(), "Log cannot be written: not a regular file");
     EXPECT_EQ(panel.LogProblem(), "not a regular file");
-    EXPECT_GE(log->width(), log->sizeHint().width());  // the notice is not cut off
-    EXPECT_LE(log->geometry().right(), panel.width());
+    EXPECT_EQ(Check(panel, "LogToFileCheckBox")->text(), "&Log to file: QBOX_Temperature.txt");
     EXPECT_NE(Label(panel, "TemperatureLabel")->text(), "N/A");
     EXPECT_TRUE(FBoxes.empty());
 
     ASSERT_TRUE(QDir().rmdir(QString::fromLatin1(TemperatureLog)));
     panel.SampleTimerTimer(nullptr);
-    EXPECT_EQ(log->text(), "&Log to file: QBOX_Temperature.txt");
+    EXPECT_TRUE(notice->isHidden());
     EXPECT_TRUE(panel.LogProblem().isEmpty());
-    EXPECT_EQ(log->geometry(), place);
     EXPECT_EQ(LineCount(TemperatureLog), 1);
     EXPECT_EQ(TQBOX1tForm::LogCounters.LogLineCount, 3);
+}
+
+// The connect label stands bold under the button column, where the eye goes
+// after pressing Run; its text and the log notice's longest text fit their
+// labels; no two controls of a panel overlap.
+TEST_F(TemperatureTest, ConnectLabelSitsUnderTheButtonsAndNoControlsOverlap) {
+    std::vector<std::unique_ptr<kits::KitPanel>> panels;
+    panels.emplace_back(new TQBOX1tForm(nullptr));
+    panels.emplace_back(new TQBOX4tForm(nullptr));
+    for (const std::unique_ptr<kits::KitPanel>& panel : panels) {
+        SCOPED_TRACE(panel->metaObject()->className());
+        QLabel* connect = Label(*panel, "ConnectUSBLabel");
+        const QRect run = Button(*panel, "RunStopButton")->geometry();
+        const QRect info = Button(*panel, "InformationButton")->geometry();
+        EXPECT_TRUE(connect->font().bold());
+        EXPECT_EQ(connect->x(), run.x());
+        EXPECT_GE(connect->y(), info.bottom());
+        EXPECT_LE(connect->y(), info.bottom() + 8);
+        EXPECT_LE(connect->heightForWidth(connect->width()), connect->height());
+        QLabel* notice = Label(*panel, "LogNoticeLabel");
+        notice->setText(QStringLiteral("Log cannot be written: a link of another user"));
+        EXPECT_LE(notice->heightForWidth(notice->width()), notice->height());
+        EXPECT_LE(notice->geometry().bottom(), panel->height());
+
+        std::vector<QWidget*> controls;
+        for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->objectName() != "InfoMemoPanel") controls.push_back(w);
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+    }
 }
 
 }  // namespace
