@@ -1,7 +1,11 @@
 // The temperature panels on the emulated board: the exchange with the
 // thermometer chips, decoding and display, Stop, the four channels, and what
 // the panels write to the shared log.
+#include <QApplication>
 #include <QDateTime>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +16,7 @@
 #include "KitsTestSupport.h"
 #include "QboxEmulator.h"
 #include "SpinEdit.h"
+#include "Thelpaboutform.h"
 #include "Thermometer.h"
 #include "Tqbox1tform.h"
 #include "Tqbox4tform.h"
@@ -440,6 +445,47 @@ TEST_F(TemperatureTest, ConnectLabelSitsUnderTheButtonsAndNoControlsOverlap) {
                 EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
                     << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
     }
+}
+
+// The window timer itself drives the samples: with a short interval the
+// event loop's ticks read the chip while running, and not while stopped.
+TEST_F(TemperatureTest, TheSampleTimersTicksTakeTheSamples) {
+    qboxemu_set_temperature(7, 30.0);
+    TQBOX1tForm panel(nullptr);
+    panel.Timer()->setInterval(1);
+    QSignalSpy ticks(panel.Timer(), &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }, 10000));
+    EXPECT_EQ(qboxemu_conversion_count(7), 0);  // stopped: the ticks do nothing
+
+    Run(panel);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qboxemu_conversion_count(7) >= 2; }, 10000));
+    EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"86.00°F"));
+    EXPECT_GE(TQBOX1tForm::LogCounters.SampleCount, 2);
+}
+
+// The About box's own loop keeps the panel's timer ticking: a running panel
+// goes on sampling and logging behind it.
+TEST_F(TemperatureTest, RunningPanelSamplesAndLogsWhileTheAboutBoxIsOpen) {
+    TQBOX1tForm panel(nullptr);
+    panel.show();
+    Check(panel, "LogToFileCheckBox")->setChecked(true);
+    Run(panel);
+    panel.Timer()->setInterval(1);
+
+    THelpAboutForm about(&panel);
+    bool modalWhileLogging = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (LineCount(TemperatureLog) < 3) return;
+        modalWhileLogging = QApplication::activeModalWidget() == &about;
+        about.done(platform::mrOk);
+    });
+    watch.start(5);
+    QTimer::singleShot(20000, &about, [&] { about.done(platform::mrCancel); });  // a generous bound
+    EXPECT_EQ(platform::ShowModal(&about), platform::mrOk);
+    EXPECT_TRUE(modalWhileLogging);
+    EXPECT_GE(qboxemu_conversion_count(7), 3);
+    EXPECT_GE(LineCount(TemperatureLog), 3);
 }
 
 }  // namespace
