@@ -32,7 +32,14 @@ public:
         Connect = new QLabel(QStringLiteral("Please connect the QBOX cable"), this);
         SetUpFrame({Run, Exit, Connect, nullptr, nullptr, {}}, 250);
     }
-    void Sample() override { ++Samples; }
+    // Writes and reads one line of its own device, watched.
+    void Sample() override {
+        ++Samples;
+        kits::HidTransaction watch(Device());
+        HidWriteBit(Device(), 0, 5, 0);
+        HidReadBit(Device(), 0, 0);
+        Answered = !watch.Failed();
+    }
     void Stopped() override { ++StopSteps; }
 
     QPushButton* Run;
@@ -40,6 +47,7 @@ public:
     QLabel* Connect;
     int Samples = 0;
     int StopSteps = 0;
+    bool Answered = false;
 };
 
 // An I2C panel built in code: records the frame's hook calls, can refuse the
@@ -370,6 +378,35 @@ TEST_F(KitPanelTest, WithoutANoticeLabelTheLogCheckBoxTellsWhyLinesAreLost) {
     panel.SampleTimerTimer(nullptr);
     EXPECT_EQ(panel.LogToFile->text(), "&Log to file: QBOX_Frame.txt");
     EXPECT_EQ(panel.LogToFile->geometry(), place);
+}
+
+// A HID panel's own device: a read without an answer is seen by its watch,
+// and a device pulled out mid-run is opened again at the first tick after it
+// is back.
+TEST_F(KitPanelTest, HidPanelSeesUnansweredReadsAndReopensItsDevice) {
+    qboxemu_insert_board(0);
+    HidTestPanel panel;
+    panel.Run->click();
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_TRUE(panel.Answered);
+    qboxemu_set_silent(1);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_FALSE(panel.Answered);
+    qboxemu_set_silent(0);
+
+    qboxemu_unplug();
+    panel.SampleTimerTimer(nullptr);  // the first write finds it gone
+    EXPECT_FALSE(panel.Answered);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_FALSE(panel.Answered);
+    EXPECT_FALSE(panel.Connect->isHidden());
+    EXPECT_EQ(qboxemu_open_handle_count(), 0);
+    qboxemu_insert_board(0);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_TRUE(panel.Answered);
+    EXPECT_TRUE(panel.Connect->isHidden());
+    EXPECT_TRUE(panel.Running());
+    EXPECT_EQ(qboxemu_open_handle_count(), 1);
 }
 
 }  // namespace
