@@ -1,7 +1,6 @@
 // The program's entry point: the application object, the main window and the
 // hidden start-up forms, the message loop.
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <csignal>
@@ -9,13 +8,11 @@
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <vector>
 
+#include "Application.h"
 #include "Errors.h"
-#include "Kitcatalog.h"
 #include "Pictures.h"
-#include "Thelpaboutform.h"
-#include "Tkitsmainform.h"
+#include "Startup.h"
 
 namespace {
 
@@ -60,25 +57,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QBOX Kits"));
     QApplication::setDesktopFileName(QStringLiteral("qbox-kits"));
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::ProgramIcon)));
+    platform::SetUpApplication();
     try {
-        auto mainForm = std::make_unique<TKitsMainForm>();
-        KitsMainForm = mainForm.get();
-        auto startupForms = kits::CreateStartupForms();
-        auto helpAboutForm = std::make_unique<THelpAboutForm>();
-        HelpAboutForm = helpAboutForm.get();
-        auto endWatch = WatchEndSignals(&app, mainForm.get());
-
-        mainForm->show();
-        QApplication::exec();
-
+        startup::ProgramForms forms = startup::CreateForms();
+        auto endWatch = WatchEndSignals(&app, forms.MainForm.get());
+        startup::RunMessageLoop(*forms.MainForm);
         endWatch.reset();
-        HelpAboutForm = nullptr;
-        helpAboutForm.reset();
-        startupForms.clear();
-        KitsMainForm = nullptr;
-        mainForm.reset();
     } catch (const platform::Exception& e) {
         platform::ShowException(e.Message());
     } catch (const std::exception& e) {
