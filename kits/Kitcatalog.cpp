@@ -72,7 +72,7 @@ const KitRow KitRows[] = {
 const StartupForm StartupForms[] = {
     {"TQBOX4tForm", MakeHidden<TQBOX4tForm>},
     {"TQBOXadcForm", nullptr},
-    // THelpAboutForm: built by the main function.
+    {"THelpAboutForm", nullptr},  // built by the shell
     {"TAdcChannelForm", nullptr},
     {"TQBOXthrForm", nullptr},
     {"TThrChannelSettingsForm", nullptr},
@@ -99,10 +99,14 @@ platform::KitForm* CreateKitPanel(int row, QWidget* owner) {
 
 std::span<const StartupForm> StartupFormTable() { return StartupForms; }
 
-std::vector<std::unique_ptr<QWidget>> CreateStartupForms() {
+std::vector<std::unique_ptr<QWidget>> CreateStartupForms(ShellFormFactory shellForm) {
     std::vector<std::unique_ptr<QWidget>> forms;
-    for (const StartupForm& form : StartupForms)
-        if (form.Create) forms.emplace_back(form.Create());
+    for (const StartupForm& form : StartupForms) {
+        if (form.Create)
+            forms.emplace_back(form.Create());
+        else if (shellForm)
+            if (std::unique_ptr<QWidget> built = shellForm(form.ClassName)) forms.push_back(std::move(built));
+    }
     return forms;
 }
 

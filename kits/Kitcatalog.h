@@ -60,12 +60,15 @@ struct StartupForm {
 };
 
 // The start-up forms after the main window, in their order. The About box
-// (THelpAboutForm, fourth in that order) belongs to the shell and is built by
-// the main function itself.
+// (THelpAboutForm) belongs to the shell: its row has no Create here.
 std::span<const StartupForm> StartupFormTable();
 
+// A form of the table that the shell builds (the About box); null for others.
+using ShellFormFactory = std::unique_ptr<QWidget> (*)(const char* className);
+
 // Builds the start-up forms of the table that are part of this build, in their
-// order; they live until the returned list is destroyed.
-std::vector<std::unique_ptr<QWidget>> CreateStartupForms();
+// order, asking shellForm for the rows that have no Create; they live until
+// the returned list is destroyed.
+std::vector<std::unique_ptr<QWidget>> CreateStartupForms(ShellFormFactory shellForm = nullptr);
 
 }  // namespace kits

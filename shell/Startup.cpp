@@ -38,8 +38,10 @@ ProgramForms::~ProgramForms() {
 ProgramForms CreateForms() {
     ProgramForms forms;
     forms.MainForm = std::make_unique<TKitsMainForm>();
-    forms.HiddenForms = kits::CreateStartupForms();
-    forms.HiddenForms.push_back(std::make_unique<THelpAboutForm>());
+    forms.HiddenForms = kits::CreateStartupForms([](const char* className) -> std::unique_ptr<QWidget> {
+        if (std::strcmp(className, "THelpAboutForm") == 0) return std::make_unique<THelpAboutForm>();
+        return nullptr;
+    });
     return forms;
 }
 

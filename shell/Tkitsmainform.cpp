@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <span>
 
 #include "Dialogs.h"
 #include "Events.h"
 #include "KitForm.h"
+#include "MenuWindow.h"
 #include "Kitcatalog.h"
 #include "Noxutils.h"
 #include "Pictures.h"
@@ -16,8 +17,6 @@
 #include "Thelpaboutform.h"
 #include "Widgets.h"
 #include "ui_Tkitsmainform.h"
-
-TKitsMainForm* KitsMainForm = nullptr;
 
 namespace {
 
@@ -43,12 +42,7 @@ TKitsMainForm::TKitsMainForm(QWidget* owner) : QWidget(owner), ui(std::make_uniq
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // The menu bar above the client area; the window's size follows the client area.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(ui->MainMenu);
-    layout->addWidget(ui->ClientArea);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    platform::SetUpMenuWindow(this, ui->MainMenu, ui->ClientArea);
     SetClientHeight(FormClientHeight);
 
     BuildKitsMenuAndToolBar();

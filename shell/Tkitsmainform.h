@@ -63,6 +63,3 @@ private:
     std::unique_ptr<Ui::TKitsMainForm> ui;
     QPointer<platform::KitForm> FKitForm;
 };
-
-// The main window, set by the main function.
-extern TKitsMainForm* KitsMainForm;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "Kitcatalog.h"
 #include "Startup.h"
 
 namespace {
@@ -26,9 +27,14 @@ TEST(Startup, HiddenFormsExistAndAClosedMainWindowEndsTheLoop) {
         classes << QString::fromLatin1(form->metaObject()->className());
         EXPECT_TRUE(form->isWindow()) << classes.back().toStdString();
     }
-    const auto fourSensor = classes.indexOf("TQBOX4tForm");
-    EXPECT_GE(fourSensor, 0);
-    EXPECT_GT(classes.indexOf("THelpAboutForm"), fourSensor);
+    // Every form of the start-up table that this build has, the About box
+    // among them, in the table's order.
+    QStringList expected;
+    for (const kits::StartupForm& form : kits::StartupFormTable())
+        if (form.Create || QLatin1String(form.ClassName) == QLatin1String("THelpAboutForm"))
+            expected << QString::fromLatin1(form.ClassName);
+    EXPECT_EQ(classes, expected);
+    EXPECT_GE(classes.indexOf("TQBOX4tForm"), 0);
 
     // A docked panel must not keep the loop alive either.
     forms.MainForm->findChild<QAction*>("QBOXto1TempMenuItem")->trigger();
