@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Boardaccess.h"
 #include "Dialogs.h"
 #include "Events.h"
 #include "I2cdriver.h"
@@ -14,18 +15,22 @@
 
 namespace {
 
-// Runs `exchange` on the shared driver, watched as one transaction: false
-// when the board was closed or lost, a line read went unanswered or the
-// converter did not acknowledge. A lost board is closed, so that the next
-// exchange searches for it again.
+// Runs `exchange` on the open shared driver, watched as one transaction: false
+// when the board is closed (nothing is sent and no search is made) or lost, a
+// line read went unanswered or the converter did not acknowledge. A lost
+// board is closed.
 template <class Exchange>
 bool Watched(Exchange exchange) {
-    I2CDriver* driver = I2CDriver::GetDriver();
-    driver->BeginTransaction();
-    const bool done = exchange();
-    const bool failed = !done || driver->TransactionFailed();
-    if (driver->BoardLost()) I2CDriver::CloseDriver();
-    return !failed;
+    if (!I2CDriverInstance.IsOpen()) return false;
+    bool done = false;
+    bool failed = false;
+    {
+        kits::I2cTransaction bus;
+        done = exchange();
+        failed = bus.Failed();
+    }
+    if (I2CDriverInstance.BoardLost()) I2CDriver::CloseDriver();
+    return done && !failed;
 }
 
 }  // namespace
