@@ -1,11 +1,16 @@
 #include "Kitcatalog.h"
 
 #include <iterator>
+#include <memory>
 
 #include "KitForm.h"
 #include "Pictures.h"
+#include "Tcalibrationprogressform.h"
+#include "Tnernstparametersform.h"
+#include "Tphcalibrationform.h"
 #include "Tqbox1tform.h"
 #include "Tqbox4tform.h"
+#include "Tqboxphform.h"
 
 namespace kits {
 
@@ -55,8 +60,20 @@ const KitRow KitRows[] = {
      nullptr, nullptr},
     {"QBOXadc2diffChMenuItem", "QBOX-ADC 2 DI&FF Ch. ", "QBOXadc4diffToolButton", ToolbarAdc2Diff, nullptr,
      nullptr, nullptr},
-    {"QBOXpHMenuItem", "QBOX-&pH", "QBOXpHToolButton", ToolbarPh, "N1", "ToolButton8", nullptr},
-    {"QBOXpHATCMenuItem", "QBOX-pH + &ATC", "QBOXpHATCToolButton", ToolbarPhAtc, nullptr, nullptr, nullptr},
+    {"QBOXpHMenuItem", "QBOX-&pH", "QBOXpHToolButton", ToolbarPh, "N1", "ToolButton8",
+     [](QWidget* owner) -> platform::KitForm* {
+         auto panel = std::make_unique<TQBOXpHForm>(owner);
+         panel->SetVariant(false);
+         panel->SetCaption(QStringLiteral("pH via QBOX"));
+         return panel.release();
+     }},
+    {"QBOXpHATCMenuItem", "QBOX-pH + &ATC", "QBOXpHATCToolButton", ToolbarPhAtc, nullptr, nullptr,
+     [](QWidget* owner) -> platform::KitForm* {
+         auto panel = std::make_unique<TQBOXpHForm>(owner);
+         panel->SetVariant(true);
+         panel->SetCaption(QStringLiteral("pH with automatic temperature compensation via QBOX"));
+         return panel.release();
+     }},
     {"QBOX1HiImMenuItem", "QBOX-1 Hi. &Im. Ch.", "QBOXadc1hiImToolButton", ToolbarHiIm1, "N5", "ToolButton11",
      nullptr},
     {"QBOX2HiImMenuItem", "QBOX-2 Hi. I&m. Ch.", "QBOXadc2hiImToolButton", ToolbarHiIm2, nullptr, nullptr,
@@ -76,10 +93,10 @@ const StartupForm StartupForms[] = {
     {"TAdcChannelForm", nullptr},
     {"TQBOXthrForm", nullptr},
     {"TThrChannelSettingsForm", nullptr},
-    {"TQBOXpHForm", nullptr},
-    {"TNernstParametersForm", nullptr},
-    {"TPhCalibrationForm", nullptr},
-    {"TCalibrationProgressForm", nullptr},
+    {"TQBOXpHForm", MakeHidden<TQBOXpHForm>},
+    {"TNernstParametersForm", MakeHidden<TNernstParametersForm>},
+    {"TPhCalibrationForm", MakeHidden<TPhCalibrationForm>},
+    {"TCalibrationProgressForm", MakeHidden<TCalibrationProgressForm>},
     {"TQBOXCounterForm", nullptr},
     {"TQBOX3CountersForm", nullptr},
     {"TQBOXTimerForm", nullptr},
