@@ -245,10 +245,40 @@ int qboxemu_i2c_event(size_t i, qboxemu_i2c_event_t* out);
  * text; writes at most size - 1 characters and a terminating zero. */
 size_t qboxemu_i2c_log_text(char* buffer, size_t size);
 
+/* ---- the pH kit ------------------------------------------------------- */
+
+/* Puts the pH kit at the converter's inputs (each function below does so
+ * too): a pH electrode in a solution on the differential pair AIN0 (+) /
+ * AIN1 (-), and the kit's ATC probe on AIN3, a 10 kOhm (at 25 C) thermistor
+ * from 5 V to AIN3 over a 10 kOhm resistor to ground (2.5 V at 25 C, the
+ * coefficients of the thermistor settings' defaults). The electrode's
+ * potential is offset + slope / 100 x ln(10) R T / F x (7 - pH) millivolts,
+ * T the solution's temperature; AIN0 stands that far above AIN1. AIN1 and
+ * AIN2 keep their settable voltages. Start: pH 7, 25 C, offset 0 mV, slope
+ * 100 %, input not shorted. qboxemu_set_analog_input puts the settable
+ * voltages back on every input (and the next call here starts again). */
+void qboxemu_use_ph_electrode(void);
+/* The solution's pH. */
+void qboxemu_set_ph(double ph);
+/* The electrode moved into the buffer of pH 4, 7 or 10 (4.00, 7.00, 10.00),
+ * the input no longer shorted. Returns 1, or 0 for another value (nothing
+ * changes). */
+int qboxemu_set_ph_buffer(int buffer);
+/* The solution's temperature, which the electrode and the probe share. */
+void qboxemu_set_ph_temperature(double celsius);
+/* The electrode's potential at pH 7 and its response against the ideal slope. */
+void qboxemu_set_ph_electrode(double offset_mv, double slope_percent);
+/* 1: the pH input shorted (no potential, whatever the solution). */
+void qboxemu_set_ph_shorted(int shorted);
+/* The electrode's potential now, in millivolts. */
+double qboxemu_ph_potential_mv(void);
+
 /* ---- demo ------------------------------------------------------------- */
 
 /* The demo: a board at index 0 when none is listed, drifting temperatures and
- * voltages, toggling inputs on port 0. */
+ * voltages, toggling inputs on port 0. The pH kit is at the converter's
+ * inputs: an ideal electrode in a solution whose pH drifts between 6.2 and
+ * 7.8 over ten minutes, at about 22 C. */
 void qboxemu_set_demo(int on);
 
 #ifdef __cplusplus

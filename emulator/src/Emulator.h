@@ -70,6 +70,7 @@ public:
     Thermometer* ThermometerAt(int pin);
     // The converter's inputs come from front; null: the settable voltages.
     void UseFrontEnd(std::unique_ptr<AnalogFrontEnd> front);
+    AnalogFrontEnd* FrontEnd() const { return frontEnd_.get(); }
 
     EmuClock clock;
     Logs logs;
