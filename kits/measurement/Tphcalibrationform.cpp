@@ -26,6 +26,9 @@ TPhCalibrationForm::TPhCalibrationForm(QWidget* owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    // The progress rows are a display only: they take no input, and show
+    // their check marks unfaded.
+    ui->Panel1->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QPixmap check = pictures::Picture(pictures::CheckMark, 16, 16, devicePixelRatioF());
     for (QLabel* image : {ui->InitialCheckImage, ui->OnePointCheckImage, ui->TwoPointCheckImage,
                           ui->ThreePointCheckImage})

@@ -236,7 +236,14 @@ TEST_F(CalibrationProgressTest, ABoardPulledOutMidRunGivesNoResultButTheRunEndsA
         double thr = -1;
         EXPECT_FALSE(dialog.GetResults(ph, thr));
         EXPECT_EQ(ph, -1.0);
+
+        // Plugged in again: the next run finds the board and measures.
         qboxemu_insert_board(0);
+        TCalibrationProgressForm next(nullptr);
+        ASSERT_TRUE(next.Start(3, atc, false));
+        EXPECT_EQ(TickUntilDone(next, 10), 3);
+        ASSERT_TRUE(next.GetResults(ph, thr));
+        EXPECT_EQ(ph, 80.0);
     }
 }
 
