@@ -15,6 +15,10 @@ namespace {
 
 constexpr std::uint32_t MaxInterfaceIndex = 256;  // member indexes 0..255 are searched
 constexpr int MaxAnswerReads = 1024;
+// The longest a read waits for an input report, in milliseconds.
+constexpr int ReadTimeoutMs = 100;
+// The wait once a read on the record has timed out, until a report arrives again.
+constexpr int SilentReadTimeoutMs = 10;
 
 hid::Device* DeviceOf(const HidDevice* record) {
     return reinterpret_cast<hid::Device*>(record->Handle);
@@ -43,6 +47,7 @@ HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record) {
     record->Handle = reinterpret_cast<HidHandle>(device);
     record->DetailData = new HidDetailData{entry.Path};
     record->Lost = false;
+    record->Silent = false;
     return record->Handle;
 }
 
@@ -127,27 +132,38 @@ int HidWriteLevel(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::u
 }
 
 namespace {
+
 // A read that got no answer: counted on the record, and given as 0.
 std::uint8_t NoAnswer(HidDevice* record) {
     ++record->UnansweredReads;
     return 0;
 }
+
+// One input report; a failure marks the record lost, a timeout silent.
+hid::ReadResult Read(HidDevice* record, std::uint8_t report[hid::ReportSize]) {
+    const hid::ReadResult result =
+        hid::ReadReport(DeviceOf(record), report, record->Silent ? SilentReadTimeoutMs : ReadTimeoutMs);
+    record->Silent = result == hid::ReadResult::Timeout;
+    if (result == hid::ReadResult::Failed) record->Lost = true;
+    return result;
+}
+
 }  // namespace
 
 std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit) {
     if (!record) return 0;
     if (!HidIsOpen(record)) return NoAnswer(record);
-    hid::Device* device = DeviceOf(record);
     std::uint8_t report[hid::ReportSize] = {};
     // The report taken first tells which code the board answered last; asking
     // with the other code lets our answer be told from older queued ones.
-    if (!hid::ReadReport(device, report)) return NoAnswer(record);
+    if (Read(record, report) != hid::ReadResult::Report) return NoAnswer(record);
     const std::uint8_t code = (report[1] & 0x0F) == HidCmdReadBit ? HidCmdReadBitAlt : HidCmdReadBit;
     const std::uint8_t command = CommandByte(port, code);
-    const std::uint8_t request[hid::ReportSize] = {0x00, command, Mask(bit)};
-    hid::WriteReport(device, request);
+    if (!Send(record, command, Mask(bit))) return NoAnswer(record);  // the request never left
     for (int i = 0; i < MaxAnswerReads; ++i) {
-        if (!hid::ReadReport(device, report)) return NoAnswer(record);  // silent or gone
+        const hid::ReadResult result = Read(record, report);
+        if (result == hid::ReadResult::Short) continue;
+        if (result != hid::ReadResult::Report) return NoAnswer(record);  // silent or gone
         if (report[1] == command) return report[2] != 0 ? 1 : 0;
     }
     return NoAnswer(record);

@@ -27,6 +27,8 @@ struct HidDevice {
     // Set when a read or write failed outright (the interface is gone, as
     // after an unplug); cleared when the record is opened again.
     bool Lost = false;
+    // The last read on this record heard nothing: the next one waits less.
+    bool Silent = false;
 };
 
 // True when the record holds an open interface.

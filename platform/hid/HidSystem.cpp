@@ -15,8 +15,7 @@ namespace platform::hid {
 
 struct Device {
     hid_device* Handle = nullptr;
-    Entry Listed;         // the enumeration entry it was opened from
-    bool Silent = false;  // the last read timed out
+    Entry Listed;  // the enumeration entry it was opened from
 };
 
 namespace {
@@ -203,24 +202,23 @@ bool WriteReport(Device* device, const std::uint8_t report[ReportSize]) {
     return true;
 }
 
-bool ReadReport(Device* device, std::uint8_t report[ReportSize]) {
-    if (!device || !g_hid.Usable) return false;
+ReadResult ReadReport(Device* device, std::uint8_t report[ReportSize], int timeoutMs) {
+    if (!device || !g_hid.Usable) return ReadResult::Failed;
     unsigned char buffer[ReadBufferSize] = {};
-    const int got = g_hid.ReadTimeout(device->Handle, buffer, sizeof buffer,
-                                      device->Silent ? SilentReadTimeoutMs : ReadTimeoutMs);
-    device->Silent = got == 0;
+    const int got = g_hid.ReadTimeout(device->Handle, buffer, sizeof buffer, timeoutMs < 0 ? 0 : timeoutMs);
     if (got < 0) {
         SetLastError(HidErrorText(device->Handle, "read failed"));
-        return false;
+        return ReadResult::Failed;
     }
+    if (got == 0) return ReadResult::Timeout;
     if (got < ReportSize - 1) {
-        if (got > 0) SetLastError("short input report");
-        return false;
+        SetLastError("short input report");
+        return ReadResult::Short;
     }
     report[0] = 0;
     report[1] = buffer[0];
     report[2] = buffer[1];
-    return true;
+    return ReadResult::Report;
 }
 
 std::string LastError() { return g_lastError; }

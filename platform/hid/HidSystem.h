@@ -32,13 +32,14 @@ struct Device;
 
 // Size of one board report, report ID included.
 inline constexpr int ReportSize = 3;
-// The longest a read waits for an input report, in milliseconds.
-inline constexpr int ReadTimeoutMs = 100;
-// The wait once a read on the device has timed out, until a report arrives
-// again. A live board delivers a report every polling interval (a few ms), so
-// this still finds a board that speaks again, while a silent one costs the
-// full wait only once instead of on every line read of a transaction.
-inline constexpr int SilentReadTimeoutMs = 10;
+
+// What one read of an input report gave.
+enum class ReadResult {
+    Report,   // a whole report
+    Timeout,  // nothing arrived within the wait
+    Failed,   // the read failed outright (the interface is gone)
+    Short,    // fewer bytes than a report
+};
 
 // Binds the HID library once: the file named by QBOX_HID_LIBRARY, else
 // libhidapi-hidraw.so.0. Later calls do nothing. Returns whether it is usable.
@@ -59,11 +60,10 @@ bool GetAttributes(Device* device, Attributes* out);
 
 // Writes one report: report[0] is the report ID (0). True when all bytes went out.
 bool WriteReport(Device* device, const std::uint8_t report[ReportSize]);
-// Reads one input report, waiting at most ReadTimeoutMs (SilentReadTimeoutMs
-// after a read on this device timed out). report[0] is set to
-// report ID 0, report[1..2] to the bytes the device sent. False on timeout,
-// failure or a short report: no answer.
-bool ReadReport(Device* device, std::uint8_t report[ReportSize]);
+// Reads one input report, waiting at most timeoutMs for one to arrive.
+// On ReadResult::Report, report[0] is report ID 0 and report[1..2] the bytes
+// the device sent; otherwise the report is left as it was.
+ReadResult ReadReport(Device* device, std::uint8_t report[ReportSize], int timeoutMs);
 
 // The text of the last failure seen by this layer ("" when none).
 std::string LastError();

@@ -119,6 +119,47 @@ TEST_F(HidDeviceTest, AnswersForAnotherPortNeverMatchAndReadAsLow) {
     EXPECT_EQ(qboxemu_input_report_count(), 1u + 1024u);
 }
 
+TEST_F(HidDeviceTest, EveryReadWithoutAnAnswerIsCountedOnTheRecord) {
+    struct Case {
+        const char* name;
+        void (*arrange)(HidDevice*);
+        std::uint8_t value;
+        bool unanswered;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"answered high", [](HidDevice*) {}, 1, false, false},
+        {"answered low", [](HidDevice*) { qboxemu_set_external_low(1, 0, 1); }, 0, false, false},
+        {"record closed", [](HidDevice* d) { HidCloseDevice(d); }, 0, true, false},
+        {"board silent", [](HidDevice*) { qboxemu_set_silent(1); }, 0, true, false},
+        {"answers for another port", [](HidDevice*) { qboxemu_set_answer_port_offset(3); }, 0, true, false},
+        {"board unplugged", [](HidDevice*) { qboxemu_unplug(); }, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HidCloseDevice(&Record);
+        qboxemu_reset();
+        OpenBoard();
+        c.arrange(&Record);
+        const std::uint32_t before = Record.UnansweredReads;
+        EXPECT_EQ(HidReadBit(&Record, 1, 0), c.value);
+        EXPECT_EQ(Record.UnansweredReads - before, c.unanswered ? 1u : 0u);
+        EXPECT_EQ(Record.Lost, c.lost);
+    }
+}
+
+TEST_F(HidDeviceTest, LostRecordIsClearedByTheNextOpen) {
+    OpenBoard();
+    qboxemu_remove_device(0);
+    EXPECT_EQ(HidWriteBit(&Record, 1, 2, true), 0);
+    EXPECT_TRUE(Record.Lost);  // a failed write is enough
+    HidCloseDevice(&Record);
+    qboxemu_insert_board(0);
+    ASSERT_NE(HidOpenDevice(&Record), HidInvalidHandle);
+    EXPECT_FALSE(Record.Lost);
+    EXPECT_EQ(HidReadBit(&Record, 1, 0), 1);
+}
+
 // ---- the search ----------------------------------------------------------
 
 TEST_F(HidDeviceTest, SearchFindsTheBoardAfterOtherDevices) {
