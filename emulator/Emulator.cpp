@@ -89,7 +89,7 @@ struct hid_device_ {
     bool valid = true;  // false after qboxemu_reset
     std::array<InputReport, QueueCapacity> queue{};
     int head = 0, count = 0;
-    SteadyClock::time_point lastDelivery;
+    long long lastDeliveryUs = 0;  // on the emulator clock
     std::wstring error;
     std::string infoPath;
     hid_device_info info{};
@@ -97,10 +97,22 @@ struct hid_device_ {
 
 namespace {
 
+// Temperature register before the first conversion: -60 degrees, a value
+// outside the measuring range, so that a reading taken before any conversion
+// has completed stands out.
+constexpr unsigned char PowerUpMsb = 0xC4, PowerUpLsb = 0x00;
+
 struct Thermometer {
     enum class Mode { None, Temperature, MemoryAddress, Memory };
     bool present = true;
-    unsigned char msb = 0x19, lsb = 0x00;
+    unsigned char msb = 0x19, lsb = 0x00;  // what the chip measures now
+    unsigned char resultMsb = PowerUpMsb, resultLsb = PowerUpLsb;  // last completed conversion
+    bool converting = false;
+    long long conversionDoneUs = 0;
+    unsigned char sampleMsb = 0, sampleLsb = 0;  // measured when the conversion started
+    long long conversionUs = 0, writeUs = 0;
+    long long busyUntilUs = 0;  // memory write cycle in progress until then
+    bool wroteMemory = false;   // data bytes stored in this transfer
     int conversions = 0;
     std::array<unsigned char, 256> memory{};
     Mode mode = Mode::None;
@@ -138,7 +150,20 @@ struct Bus {
     bool slaveLow = false;        // a slave pulls the data line low
 };
 
+// The emulator clock in microseconds: real (monotonic, plus the offset that
+// qboxemu_advance_us adds) or virtual (moved only by reads and advances).
+struct EmuClock {
+    bool virtualOn = false;
+    long long virtualUs = 0;
+    long long realOffsetUs = 0;
+};
+
+long long RealRawUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
 struct State {
+    EmuClock clock{};
     std::vector<std::shared_ptr<Device>> devices;
     int nextSerial = 0;
     std::vector<hid_device*> handles;  // open order
@@ -150,9 +175,15 @@ struct State {
     std::array<std::array<unsigned char, 8>, Ports> levels{};
 
     bool silent = false;
+    bool readFails = false;
+    bool garbage = false;
+    std::uint32_t garbageSeed = 1;
     int answerOffset = 0;
     InputReport current{};
     long intervalUs = 0;
+
+    long long timedOutReads = 0;
+    long long waitedUs = 0;
 
     std::array<Thermometer, 8> thermometers{};
     Max1236 converter{};
@@ -164,8 +195,9 @@ struct State {
 
     bool demo = true;
     bool controlled = false;  // a control call has been made
-    SteadyClock::time_point demoStart = SteadyClock::now();
-    SteadyClock::time_point demoLastUpdate{};
+    long long demoStartUs = 0;
+    long long demoLastUpdateUs = 0;
+    bool demoUpdated = false;
 };
 
 std::mutex g_mutex;
@@ -174,6 +206,8 @@ State& S() {
     static State state;
     return state;
 }
+
+long long NowUs(const State& s) { return s.clock.virtualOn ? s.clock.virtualUs : RealRawUs() + s.clock.realOffsetUs; }
 
 // ---- chips ------------------------------------------------------------
 
@@ -246,6 +280,15 @@ void ConverterWrite(Max1236& c, unsigned char byte) {
     }
 }
 
+// Completes the thermometer's conversion when its time has come.
+void ThermometerRun(Thermometer& t, long long now) {
+    if (t.converting && now >= t.conversionDoneUs) {
+        t.resultMsb = t.sampleMsb;
+        t.resultLsb = t.sampleLsb;
+        t.converting = false;
+    }
+}
+
 // Decides the acknowledge of an address byte and selects its slave.
 bool AddressSlave(State& s, unsigned char byte) {
     s.bus.selected = NoSlave;
@@ -259,6 +302,9 @@ bool AddressSlave(State& s, unsigned char byte) {
         const int pin = (byte >> 1) & 7;
         Thermometer& t = s.thermometers[pin];
         if (!t.present) return false;
+        const long long now = NowUs(s);
+        ThermometerRun(t, now);
+        if (now < t.busyUntilUs) return false;  // memory write cycle in progress
         s.bus.selected = pin;
         if (byte & 1)
             t.temperatureByte = 0;        // a read continues the last command
@@ -285,6 +331,7 @@ bool SlaveWrite(State& s, unsigned char byte) {
             return true;
         case Mode::Memory:
             t.memory[t.address++] = byte;
+            t.wroteMemory = true;
             return true;
         default:
             break;
@@ -293,6 +340,15 @@ bool SlaveWrite(State& s, unsigned char byte) {
     t.mode = Mode::None;
     if (byte == 0xEE) {
         ++t.conversions;
+        const long long now = NowUs(s);
+        ThermometerRun(t, now);
+        if (!t.converting) {  // a start during a conversion lets it run on
+            t.converting = true;
+            t.sampleMsb = t.msb;
+            t.sampleLsb = t.lsb;
+            t.conversionDoneUs = now + t.conversionUs;
+            ThermometerRun(t, now);
+        }
     } else if (byte == 0xAA) {
         t.mode = Mode::Temperature;
         t.temperatureByte = 0;
@@ -308,7 +364,10 @@ unsigned char SlaveRead(State& s) {
     if (s.bus.selected < 0) return 0xFF;
     Thermometer& t = s.thermometers[s.bus.selected];
     using Mode = Thermometer::Mode;
-    if (t.mode == Mode::Temperature) return (t.temperatureByte++ % 2) == 0 ? t.msb : t.lsb;
+    if (t.mode == Mode::Temperature) {
+        ThermometerRun(t, NowUs(s));
+        return (t.temperatureByte++ % 2) == 0 ? t.resultMsb : t.resultLsb;
+    }
     if (t.mode == Mode::Memory) return t.memory[t.address++];
     return 0xFF;
 }
@@ -332,6 +391,11 @@ void SlaveOutputBit(Bus& bus, int bitIndex) {
 
 void BusCondition(State& s, bool start) {
     Bus& b = s.bus;
+    if (b.active && b.selected >= 0 && b.selected < 8) {
+        Thermometer& t = s.thermometers[b.selected];
+        if (t.wroteMemory && !start) t.busyUntilUs = NowUs(s) + t.writeUs;
+        t.wroteMemory = false;
+    }
     if (start) {
         LogI2c(s, b.active ? QBOXEMU_I2C_RESTART : QBOXEMU_I2C_START, 0, false);
         b.active = true;
@@ -430,39 +494,59 @@ void Settle(State& s) {
 
 bool IsLiveBoardHandle(const hid_device* h) { return h->valid && h->device->listed && h->device->board; }
 
-void Enqueue(hid_device* h, InputReport r) {
+// A report that repeats no read request's command byte: its low nibble is
+// never 6 or 7. The sequence is fixed by the seed, so runs repeat.
+InputReport Garbage(State& s) {
+    static constexpr unsigned char Codes[14] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15};
+    std::uint32_t& x = s.garbageSeed;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    const auto b1 = static_cast<unsigned char>((x >> 8 & 0xF0) | Codes[(x >> 16) % 14]);
+    return InputReport{b1, static_cast<unsigned char>(x >> 24)};
+}
+
+// What the board puts on the wire for report r (garbage under that fault).
+InputReport Delivered(State& s, InputReport r) { return s.garbage ? Garbage(s) : r; }
+
+void Enqueue(State& s, hid_device* h, InputReport r) {
     if (h->count >= QueueCapacity) return;  // newer reports are dropped
-    h->queue[(h->head + h->count) % QueueCapacity] = r;
+    h->queue[(h->head + h->count) % QueueCapacity] = Delivered(s, r);
     ++h->count;
 }
 
 // Timed delivery: the copies of the current report due since the last one.
-void CatchUp(State& s, hid_device* h, SteadyClock::time_point now) {
+void CatchUp(State& s, hid_device* h, long long now) {
     if (s.intervalUs <= 0) return;
     if (s.silent) {
-        h->lastDelivery = now;
+        h->lastDeliveryUs = now;
         return;
     }
-    const auto interval = std::chrono::microseconds(s.intervalUs);
-    const auto due = (now - h->lastDelivery) / interval;
+    const long long due = (now - h->lastDeliveryUs) / s.intervalUs;
     if (due <= 0) return;
-    const auto copies = std::min<long long>(due, QueueCapacity - h->count);
-    for (long long i = 0; i < copies; ++i) Enqueue(h, s.current);
-    h->lastDelivery += due * interval;
+    const long long copies = std::min<long long>(due, QueueCapacity - h->count);
+    for (long long i = 0; i < copies; ++i) Enqueue(s, h, s.current);
+    h->lastDeliveryUs += due * s.intervalUs;
 }
 
 void CatchUpAll(State& s) {
     if (s.intervalUs <= 0) return;
-    const auto now = SteadyClock::now();
+    const long long now = NowUs(s);
     for (hid_device* h : s.handles)
         if (IsLiveBoardHandle(h)) CatchUp(s, h, now);
+}
+
+// Deliveries start over from now on every handle (new interval or clock).
+void RealignDeliveries(State& s) {
+    const long long now = NowUs(s);
+    for (hid_device* h : s.handles) h->lastDeliveryUs = now;
 }
 
 void Deliver(State& s, InputReport r) {
     CatchUpAll(s);
     s.current = r;
     for (hid_device* h : s.handles)
-        if (IsLiveBoardHandle(h)) Enqueue(h, r);
+        if (IsLiveBoardHandle(h)) Enqueue(s, h, r);
     g_arrived.notify_all();
 }
 
@@ -559,24 +643,34 @@ bool AnyBoardListed(const State& s) {
     return false;
 }
 
+// The demo's chips take their data-sheet times: a conversion 750 ms, a
+// memory write 50 ms (the longest the chip may take).
+constexpr long long DemoConversionUs = 750000, DemoWriteUs = 50000;
+
 void StartDemo(State& s) {
     s.demo = true;
-    s.demoStart = SteadyClock::now();
-    s.demoLastUpdate = {};
+    s.demoStartUs = NowUs(s);
+    s.demoUpdated = false;
+    for (auto& t : s.thermometers) {
+        t.conversionUs = DemoConversionUs;
+        t.writeUs = DemoWriteUs;
+    }
     if (!AnyBoardListed(s)) InsertAt(s, 0, MakeDevice(s, true, BoardVendor, BoardProduct, BoardRelease));
     if (s.intervalUs != 1000) {
+        CatchUpAll(s);
         s.intervalUs = 1000;
-        for (hid_device* h : s.handles) h->lastDelivery = SteadyClock::now();
+        RealignDeliveries(s);
     }
 }
 
 void DemoTick(State& s) {
     if (!s.demo) return;
     if (s.devices.empty() && !s.controlled && s.nextSerial == 0) StartDemo(s);
-    const auto now = SteadyClock::now();
-    if (now - s.demoLastUpdate < std::chrono::milliseconds(50)) return;
-    s.demoLastUpdate = now;
-    const double t = std::chrono::duration<double>(now - s.demoStart).count();
+    const long long now = NowUs(s);
+    if (s.demoUpdated && now - s.demoLastUpdateUs < 50000) return;
+    s.demoUpdated = true;
+    s.demoLastUpdateUs = now;
+    const double t = static_cast<double>(now - s.demoStartUs) / 1e6;
     constexpr double Pi = 3.14159265358979323846;
     for (int pin = 0; pin < 8; ++pin)
         EncodeTemperature(s.thermometers[pin], 23.5 + 2.5 * std::sin(2 * Pi * t / 240.0 + pin * 0.7));
@@ -600,9 +694,17 @@ void ResetState(State& s) {
     s.externalLow.fill(0);
     for (auto& port : s.levels) port.fill(0);
     s.silent = false;
+    s.readFails = false;
+    s.garbage = false;
+    s.garbageSeed = 1;
     s.answerOffset = 0;
     s.current = InputReport{};
     s.intervalUs = 0;
+    s.timedOutReads = 0;
+    s.waitedUs = 0;
+    // The clock starts again at 0, in real time.
+    s.clock = EmuClock{};
+    s.clock.realOffsetUs = -RealRawUs();
     for (auto& t : s.thermometers) {
         t = Thermometer{};
         t.memory.fill(0xFF);
@@ -724,7 +826,7 @@ hid_device* hid_open_path(const char* path) {
         }
         auto* h = new hid_device_();
         h->device = d;
-        h->lastDelivery = SteadyClock::now();
+        h->lastDeliveryUs = NowUs(s);
         h->infoPath = d->path;
         FillInfo(*d, &h->info, h->infoPath.data());
         s.handles.push_back(h);
@@ -757,6 +859,10 @@ int hid_write(hid_device* dev, const unsigned char* data, size_t length) {
         SetError(s, dev, L"No such device");
         return -1;
     }
+    if (dev->device->board && s.readFails) {
+        SetError(s, dev, L"Input/output error");
+        return -1;
+    }
     if (length != 3 || data[0] != 0) {
         SetError(s, dev, L"Invalid argument");
         return -1;
@@ -767,43 +873,78 @@ int hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     return 3;
 }
 
+// Takes the next report for dev without waiting: its queue first, then (with
+// deterministic delivery) one copy of the current report.
+bool TakeReport(State& s, hid_device* dev, InputReport& report) {
+    if (!dev->device->board || s.silent) return false;
+    CatchUp(s, dev, NowUs(s));
+    if (dev->count > 0) {
+        report = dev->queue[dev->head];
+        dev->head = (dev->head + 1) % QueueCapacity;
+        --dev->count;
+        return true;
+    }
+    if (s.intervalUs <= 0) {
+        report = Delivered(s, s.current);
+        return true;
+    }
+    return false;
+}
+
+// Emulator time at which dev gets its next timed delivery, or -1 for none.
+long long NextDeliveryUs(const State& s, const hid_device* dev) {
+    if (!dev->device->board || s.silent || s.intervalUs <= 0) return -1;
+    return dev->lastDeliveryUs + s.intervalUs;
+}
+
 int hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds) {
     std::unique_lock lock(g_mutex);
     State& s = Access();
     if (!dev || !dev->valid || !data) return -1;
     const int waitMs = milliseconds < 0 ? BlockingReadCapMs : std::min(milliseconds, BlockingReadCapMs);
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(waitMs);
+    const long long startUs = NowUs(s);
+    const long long deadlineUs = startUs + waitMs * 1000LL;
+    // The time this read waited, counted when it returns.
+    bool slept = false;  // real time: the read blocked at least once
+    const auto finish = [&](int result) {
+        const long long waited = NowUs(s) - startUs;
+        if (waited > 0 && (slept || s.clock.virtualOn)) s.waitedUs += waited;
+        if (result == 0 && waitMs > 0) ++s.timedOutReads;
+        return result;
+    };
     for (;;) {
         if (!dev->valid || !dev->device->listed) {
             SetError(s, dev, L"No such device");
-            return -1;
+            return finish(-1);
+        }
+        if (dev->device->board && s.readFails) {
+            SetError(s, dev, L"Input/output error");
+            return finish(-1);
         }
         InputReport report{};
-        bool got = false;
-        if (dev->device->board && !s.silent) {
-            CatchUp(s, dev, SteadyClock::now());
-            if (dev->count > 0) {
-                report = dev->queue[dev->head];
-                dev->head = (dev->head + 1) % QueueCapacity;
-                --dev->count;
-                got = true;
-            } else if (s.intervalUs <= 0) {
-                report = s.current;  // deterministic: one copy of the current report
-                got = true;
-            }
-        }
-        if (got) {
+        if (TakeReport(s, dev, report)) {
             s.inputLog.push({0x00, report.b1, report.b2});
             const unsigned char bytes[2] = {report.b1, report.b2};
             const size_t n = std::min<size_t>(length, 2);
             std::memcpy(data, bytes, n);
-            return static_cast<int>(n);
+            return finish(static_cast<int>(n));
         }
-        auto wakeAt = deadline;
-        if (dev->device->board && !s.silent && s.intervalUs > 0)
-            wakeAt = std::min(wakeAt, dev->lastDelivery + std::chrono::microseconds(s.intervalUs));
-        if (SteadyClock::now() >= deadline) return 0;
-        g_arrived.wait_until(lock, wakeAt);
+        const long long now = NowUs(s);
+        const long long next = NextDeliveryUs(s, dev);
+        if (s.clock.virtualOn) {
+            // Virtual time: the clock jumps to the next delivery or the deadline.
+            if (next >= 0 && next <= deadlineUs) {
+                s.clock.virtualUs = std::max(now, next);
+                continue;
+            }
+            s.clock.virtualUs = std::max(now, deadlineUs);
+            return finish(0);
+        }
+        if (now >= deadlineUs) return finish(0);
+        long long wakeUs = deadlineUs;
+        if (next >= 0) wakeUs = std::min(wakeUs, next);
+        g_arrived.wait_for(lock, std::chrono::microseconds(std::max(0LL, wakeUs - now)));
+        slept = true;
         // The state may have changed while waiting; the handle itself stays
         // allocated until its owner closes it.
         DemoTick(s);
@@ -920,9 +1061,81 @@ void qboxemu_set_poll_interval_us(long interval_us) {
     State& s = Control();
     CatchUpAll(s);
     s.intervalUs = interval_us > 0 ? interval_us : 0;
-    const auto now = SteadyClock::now();
-    for (hid_device* h : s.handles) h->lastDelivery = now;
+    RealignDeliveries(s);
     g_arrived.notify_all();
+}
+
+void qboxemu_set_virtual_time(int on) {
+    std::lock_guard lock(g_mutex);
+    State& s = Control();
+    if ((on != 0) == s.clock.virtualOn) return;
+    CatchUpAll(s);
+    const long long now = NowUs(s);
+    if (on) {
+        s.clock.virtualUs = now;
+    } else {
+        s.clock.realOffsetUs = now - RealRawUs();
+    }
+    s.clock.virtualOn = on != 0;
+    RealignDeliveries(s);
+    g_arrived.notify_all();
+}
+
+long long qboxemu_now_us(void) {
+    std::lock_guard lock(g_mutex);
+    return NowUs(S());
+}
+
+void qboxemu_advance_us(long long us) {
+    std::lock_guard lock(g_mutex);
+    State& s = Control();
+    if (us <= 0) return;
+    if (s.clock.virtualOn)
+        s.clock.virtualUs += us;
+    else
+        s.clock.realOffsetUs += us;
+    CatchUpAll(s);
+    g_arrived.notify_all();
+}
+
+long long qboxemu_timed_out_read_count(void) {
+    std::lock_guard lock(g_mutex);
+    return Control().timedOutReads;
+}
+
+long long qboxemu_waited_us(void) {
+    std::lock_guard lock(g_mutex);
+    return Control().waitedUs;
+}
+
+void qboxemu_clear_read_stats(void) {
+    std::lock_guard lock(g_mutex);
+    State& s = Control();
+    s.timedOutReads = 0;
+    s.waitedUs = 0;
+}
+
+void qboxemu_set_read_fails(int fails) {
+    std::lock_guard lock(g_mutex);
+    Control().readFails = fails != 0;
+    g_arrived.notify_all();
+}
+
+void qboxemu_set_garbage(int on) {
+    std::lock_guard lock(g_mutex);
+    State& s = Control();
+    CatchUpAll(s);
+    s.garbage = on != 0;
+}
+
+void qboxemu_set_thermometer_timing(int pin, long conversion_us, long write_us) {
+    std::lock_guard lock(g_mutex);
+    State& s = Control();
+    for (int p = 0; p < 8; ++p) {
+        if (pin != -1 && pin != p) continue;
+        s.thermometers[p].conversionUs = std::max(0L, conversion_us);
+        s.thermometers[p].writeUs = std::max(0L, write_us);
+    }
 }
 
 int qboxemu_queued_input_reports(void) {
@@ -930,7 +1143,7 @@ int qboxemu_queued_input_reports(void) {
     State& s = Control();
     hid_device* h = FirstBoardHandle(s);
     if (!h) return 0;
-    CatchUp(s, h, SteadyClock::now());
+    CatchUp(s, h, NowUs(s));
     return h->count;
 }
 
