@@ -1,5 +1,6 @@
 #include "Hiddevice.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "Clock.h"
 #include "HidSystem.h"
 
 namespace hid = platform::hid;
@@ -14,11 +16,8 @@ namespace hid = platform::hid;
 namespace {
 
 constexpr std::uint32_t MaxInterfaceIndex = 256;  // member indexes 0..255 are searched
+// Reports looked at for one answer at most, however fast they come.
 constexpr int MaxAnswerReads = 1024;
-// The longest a read waits for an input report, in milliseconds.
-constexpr int ReadTimeoutMs = 100;
-// The wait once a read on the record has timed out, until a report arrives again.
-constexpr int SilentReadTimeoutMs = 10;
 
 hid::Device* DeviceOf(const HidDevice* record) {
     return reinterpret_cast<hid::Device*>(record->Handle);
@@ -47,7 +46,9 @@ HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record) {
     record->Handle = reinterpret_cast<HidHandle>(device);
     record->DetailData = new HidDetailData{entry.Path};
     record->Lost = false;
-    record->Silent = false;
+    record->Answering = HidAnswering::Yes;
+    record->LastRequest = 0;
+    record->AskAgainAtUs = 0;
     return record->Handle;
 }
 
@@ -139,13 +140,31 @@ std::uint8_t NoAnswer(HidDevice* record) {
     return 0;
 }
 
-// One input report; a failure marks the record lost, a timeout silent.
-hid::ReadResult Read(HidDevice* record, std::uint8_t report[hid::ReportSize]) {
-    const hid::ReadResult result =
-        hid::ReadReport(DeviceOf(record), report, record->Silent ? SilentReadTimeoutMs : ReadTimeoutMs);
-    record->Silent = result == hid::ReadResult::Timeout;
+std::int64_t NowUs() { return platform::clock::SteadyMicros(); }
+
+// Milliseconds left until the deadline, rounded up; 0 once it has passed.
+int MillisLeft(std::int64_t deadlineUs) {
+    const std::int64_t left = deadlineUs - NowUs();
+    if (left <= 0) return 0;
+    return static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, HidAnswerWaitMs));
+}
+
+// One input report within waitMs; a failure marks the record lost.
+hid::ReadResult Read(HidDevice* record, std::uint8_t report[hid::ReportSize], int waitMs) {
+    const hid::ReadResult result = hid::ReadReport(DeviceOf(record), report, waitMs);
     if (result == hid::ReadResult::Failed) record->Lost = true;
     return result;
+}
+
+// The first whole report within waitMs (0: only one already queued).
+hid::ReadResult FirstReport(HidDevice* record, std::uint8_t report[hid::ReportSize], int waitMs) {
+    const std::int64_t deadline = NowUs() + waitMs * std::int64_t{1000};
+    for (int i = 0; i < MaxAnswerReads; ++i) {
+        const hid::ReadResult result = Read(record, report, MillisLeft(deadline));
+        if (result != hid::ReadResult::Short) return result;
+        if (NowUs() >= deadline) break;
+    }
+    return hid::ReadResult::Timeout;
 }
 
 }  // namespace
@@ -154,18 +173,43 @@ std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit) 
     if (!record) return 0;
     if (!HidIsOpen(record)) return NoAnswer(record);
     std::uint8_t report[hid::ReportSize] = {};
-    // The report taken first tells which code the board answered last; asking
-    // with the other code lets our answer be told from older queued ones.
-    if (Read(record, report) != hid::ReadResult::Report) return NoAnswer(record);
+    // The report taken first tells which code the board answered last. While
+    // the board answers it is awaited; after a read without an answer only a
+    // report already queued counts, so a silent board costs no wait.
+    const bool answering = record->Answering == HidAnswering::Yes;
+    const hid::ReadResult first = FirstReport(record, report, answering ? HidAnswerWaitMs : 0);
+    if (first != hid::ReadResult::Report) {
+        if (first == hid::ReadResult::Timeout && answering) record->Answering = HidAnswering::Silent;
+        return NoAnswer(record);
+    }
+    // A board that speaks without answering is asked again only now and then,
+    // unless this report is the late answer to the last request.
+    if (record->Answering == HidAnswering::Confused && report[1] != record->LastRequest &&
+        NowUs() < record->AskAgainAtUs)
+        return NoAnswer(record);
+
+    // Asking with the other code lets the answer be told from older queued ones.
     const std::uint8_t code = (report[1] & 0x0F) == HidCmdReadBit ? HidCmdReadBitAlt : HidCmdReadBit;
     const std::uint8_t command = CommandByte(port, code);
     if (!Send(record, command, Mask(bit))) return NoAnswer(record);  // the request never left
+    record->LastRequest = command;
+
+    // The answer: stale, foreign and short reports are dropped, and count
+    // against the same bound as silence.
+    const std::int64_t deadline = NowUs() + HidAnswerWaitMs * std::int64_t{1000};
+    bool heard = false;
     for (int i = 0; i < MaxAnswerReads; ++i) {
-        const hid::ReadResult result = Read(record, report);
-        if (result == hid::ReadResult::Short) continue;
-        if (result != hid::ReadResult::Report) return NoAnswer(record);  // silent or gone
-        if (report[1] == command) return report[2] != 0 ? 1 : 0;
+        const hid::ReadResult result = Read(record, report, MillisLeft(deadline));
+        if (result == hid::ReadResult::Failed) return NoAnswer(record);
+        if (result == hid::ReadResult::Report && report[1] == command) {
+            record->Answering = HidAnswering::Yes;
+            return report[2] != 0 ? 1 : 0;
+        }
+        if (result != hid::ReadResult::Timeout) heard = true;
+        if (NowUs() >= deadline) break;
     }
+    record->Answering = heard ? HidAnswering::Confused : HidAnswering::Silent;
+    record->AskAgainAtUs = NowUs() + HidConfusedAskMs * std::int64_t{1000};
     return NoAnswer(record);
 }
 

@@ -16,6 +16,14 @@ struct HidDetailData {
     std::string DevicePath;
 };
 
+// How the board answered the last line read on a record; it decides the
+// waits of the next one.
+enum class HidAnswering : std::uint8_t {
+    Yes,       // answered: the next read waits for the board as long as it takes, within bounds
+    Silent,    // heard nothing: the next read asks only once the board speaks again
+    Confused,  // spoke but never answered: asked again only now and then
+};
+
 // The record of one opened board. A default or zero-filled record is not open.
 struct HidDevice {
     HidHandle Handle = HidInvalidHandle;
@@ -27,8 +35,12 @@ struct HidDevice {
     // Set when a read or write failed outright (the interface is gone, as
     // after an unplug); cleared when the record is opened again.
     bool Lost = false;
-    // The last read on this record heard nothing: the next one waits less.
-    bool Silent = false;
+    // The board's answering so far (reset on open), the command byte of the
+    // last read request sent, and when a confused board is asked again (on
+    // the steady clock, platform/Clock.h).
+    HidAnswering Answering = HidAnswering::Yes;
+    std::uint8_t LastRequest = 0;
+    std::int64_t AskAgainAtUs = 0;
 };
 
 // True when the record holds an open interface.
@@ -45,7 +57,16 @@ int HidWritePort(HidDevice* record, std::uint8_t port, std::uint8_t mask, std::u
 int HidWriteBit(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t low);
 int HidWriteBit2(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t low);
 int HidWriteLevel(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t level);
+// 1 when the line reads high; 0 when it reads low or no answer came, which
+// counts on the record (UnansweredReads). While the board answers, the first
+// report and then the answer are each awaited up to HidAnswerWaitMs, stale
+// and foreign reports counting against the same bound; once a read got no
+// answer, reads send their request only when the board speaks again (or, for
+// a board that speaks but does not answer, once every HidConfusedAskMs), and
+// give no answer at once otherwise.
 std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit);
+inline constexpr int HidAnswerWaitMs = 100;
+inline constexpr int HidConfusedAskMs = 1000;
 
 // Diagnostics for a developer at a terminal.
 void HidPrintLastError();

@@ -109,14 +109,16 @@ TEST_F(HidDeviceTest, StaleAnswersQueuedBeforeTheRequestAreDropped) {
     EXPECT_EQ(in.back()[1], 0x17);
 }
 
-TEST_F(HidDeviceTest, AnswersForAnotherPortNeverMatchAndReadAsLow) {
+TEST_F(HidDeviceTest, AnswerWithTheCodeButAnotherPortIsDropped) {
     OpenBoard();
-    qboxemu_set_answer_port_offset(1);
+    qboxemu_set_external_low(1, 0, 1);
+    qboxemu_inject_input_report(0x11, 0x00);  // taken first: the request gets code 6
+    qboxemu_inject_input_report(0x06, 0x01);  // code 6 of port 0: not the answer
     qboxemu_clear_logs();
-    EXPECT_EQ(HidReadBit(&Record, 1, 0), 0);  // the line is high, but no answer matched
-    EXPECT_EQ(qboxemu_output_report_count(), 1u);
-    // The report taken first, then the bounded number of answers looked at.
-    EXPECT_EQ(qboxemu_input_report_count(), 1u + 1024u);
+    EXPECT_EQ(HidReadBit(&Record, 1, 0), 0);  // the real answer: the line is low
+    EXPECT_EQ(Record.UnansweredReads, 0u);
+    EXPECT_EQ(OutputReports(), (std::vector<Report>{{0x00, 0x16, 0x01}}));
+    EXPECT_EQ(qboxemu_input_report_count(), 3u);
 }
 
 TEST_F(HidDeviceTest, EveryReadWithoutAnAnswerIsCountedOnTheRecord) {
@@ -138,7 +140,7 @@ TEST_F(HidDeviceTest, EveryReadWithoutAnAnswerIsCountedOnTheRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HidCloseDevice(&Record);
-        qboxemu_reset();
+        ResetEmulator();
         OpenBoard();
         c.arrange(&Record);
         const std::uint32_t before = Record.UnansweredReads;
@@ -183,7 +185,7 @@ TEST_F(HidDeviceTest, SearchCoversMemberIndexes0To255) {
     };
     for (const Case c : {Case{255, true}, Case{256, false}}) {
         SCOPED_TRACE(c.boardIndex);
-        qboxemu_reset();
+        ResetEmulator();
         qboxemu_fill_devices(c.boardIndex);
         ASSERT_EQ(qboxemu_insert_board(c.boardIndex), c.boardIndex);
         HidDevice record;

@@ -61,7 +61,7 @@ TEST_F(I2cDriverTest, WriteByteCostFollowsTheDataLevelChanges) {
     for (unsigned value : {0x00u, 0xFFu, 0xA5u, 0x0Fu, 0x80u, 0x01u}) {
         SCOPED_TRACE(value);
         I2CDriver::CloseDriver();
-        qboxemu_reset();
+        ResetEmulator();
         I2CDriver* driver = OpenDriver();
         driver->Start();  // data low
         qboxemu_clear_logs();
@@ -177,23 +177,6 @@ TEST_F(I2cDriverTest, BusOperationsOnClosedDriverSendNothingAndFailTheTransactio
     EXPECT_EQ(qboxemu_output_report_count(), 0u);
 }
 
-// One thermometer conversion-and-read, the address bytes sent with WriteAddress.
-void ReadThermometer(I2CDriver* driver, std::uint8_t pin, std::uint8_t* msb, std::uint8_t* lsb) {
-    const std::uint8_t address = static_cast<std::uint8_t>(0x90 | pin << 1);
-    driver->Start();
-    driver->WriteAddress(address);
-    driver->WriteByte(0xEE);
-    driver->Stop();
-    driver->Start();
-    driver->WriteAddress(address);
-    driver->WriteByte(0xAA);
-    driver->Start();
-    driver->WriteAddress(static_cast<std::uint8_t>(address | 1));
-    *msb = driver->ReadByte(true);
-    *lsb = driver->ReadByte(false);
-    driver->Stop();
-}
-
 TEST_F(I2cDriverTest, TransactionFailsWhenTheBoardOrTheChipDoesNotAnswer) {
     struct Case {
         const char* name;
@@ -214,13 +197,13 @@ TEST_F(I2cDriverTest, TransactionFailsWhenTheBoardOrTheChipDoesNotAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         I2CDriver::CloseDriver();
-        qboxemu_reset();
+        ResetEmulator();
         qboxemu_set_temperature(7, 25.5);
         I2CDriver* driver = OpenDriver();
         c.fault();
         std::uint8_t msb = 0, lsb = 0;
         driver->BeginTransaction();
-        ReadThermometer(driver, 7, &msb, &lsb);
+        ThermometerSample(driver, 7, &msb, &lsb);
         EXPECT_EQ(driver->TransactionFailed(), c.failed);
         EXPECT_EQ(driver->BoardLost(), c.lost);
         if (c.log) {
@@ -240,7 +223,7 @@ TEST_F(I2cDriverTest, TransactionFailsWhenTheBoardOrTheChipDoesNotAnswer) {
             EXPECT_FALSE(driver->BoardLost());
         }
         driver->BeginTransaction();
-        ReadThermometer(driver, 7, &msb, &lsb);
+        ThermometerSample(driver, 7, &msb, &lsb);
         EXPECT_FALSE(driver->TransactionFailed());
         EXPECT_EQ((Report{0, msb, lsb}), (Report{0, 0x19, 0x80}));
     }
@@ -286,7 +269,7 @@ TEST_F(I2cDriverTest, ThermometerTransactionReadsTheTemperatureGiven) {
     for (double celsius : {25.0, 23.5, 0.03125, -10.25, 125.0, 99.96875}) {
         SCOPED_TRACE(celsius);
         I2CDriver::CloseDriver();
-        qboxemu_reset();
+        ResetEmulator();
         qboxemu_set_temperature(7, celsius);
         I2CDriver* driver = OpenDriver();
 

@@ -121,7 +121,7 @@ TEST_F(Max1236Test, AbsentConverterFailsTheTransactionWithTheSameTraffic) {
     for (int present : {1, 0}) {
         SCOPED_TRACE(present ? "converter present" : "converter absent");
         I2CDriver::CloseDriver();
-        qboxemu_reset();
+        ResetEmulator();
         qboxemu_set_max1236_present(present);
         qboxemu_set_analog_input(3, 1.5);
         qboxemu_insert_board(0);
