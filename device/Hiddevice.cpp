@@ -39,9 +39,15 @@ int Send(HidDevice* record, std::uint8_t command, std::uint8_t data) {
     return 0;
 }
 
+bool IsBoard(std::uint16_t vendor, std::uint16_t product, std::uint16_t version) {
+    return vendor == QboxVendorId && product == QboxProductId && version == QboxVersion;
+}
+
 // Opens the listed interface into the record; the handle or HidInvalidHandle.
-HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record) {
-    hid::Device* device = hid::Open(entry);
+// A board is opened for this program alone (another program holding it makes
+// the open fail).
+HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record, hid::OpenFailure* failure = nullptr) {
+    hid::Device* device = hid::Open(entry, IsBoard(entry.Vendor, entry.Product, entry.Release), failure);
     if (!device) return HidInvalidHandle;
     record->Handle = reinterpret_cast<HidHandle>(device);
     record->DetailData = new HidDetailData{entry.Path};
@@ -50,10 +56,6 @@ HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record) {
     record->LastRequest = 0;
     record->AskAgainAtUs = 0;
     return record->Handle;
-}
-
-bool IsBoard(std::uint16_t vendor, std::uint16_t product, std::uint16_t version) {
-    return vendor == QboxVendorId && product == QboxProductId && version == QboxVersion;
 }
 
 }  // namespace
@@ -77,8 +79,11 @@ HidHandle HidFindDevice(std::uint32_t start, HidDevice* record) {
     const std::vector<hid::Entry> list = hid::Enumerate();
     for (std::uint32_t index = start; index < MaxInterfaceIndex && index < list.size(); ++index) {
         const hid::Entry& entry = list[index];
-        if (OpenEntry(entry, record) == HidInvalidHandle) {
-            if (IsBoard(entry.Vendor, entry.Product, entry.Release))
+        hid::OpenFailure failure = hid::OpenFailure::None;
+        if (OpenEntry(entry, record, &failure) == HidInvalidHandle) {
+            if (failure == hid::OpenFailure::InUse)
+                hid::ReportInUseOnce(entry.Path);
+            else if (IsBoard(entry.Vendor, entry.Product, entry.Release))
                 hid::ReportOpenFailureOnce(entry.Path, hid::LastError());
             continue;
         }

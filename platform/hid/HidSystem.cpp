@@ -1,6 +1,9 @@
 #include "HidSystem.h"
 
+#include "BoardLock.h"
+
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <hidapi/hidapi.h>
 
 #include <cerrno>
@@ -15,7 +18,8 @@ namespace platform::hid {
 
 struct Device {
     hid_device* Handle = nullptr;
-    Entry Listed;  // the enumeration entry it was opened from
+    Entry Listed;         // the enumeration entry it was opened from
+    bool Locked = false;  // holds the board's lock for its path
 };
 
 namespace {
@@ -152,7 +156,34 @@ std::vector<Entry> Enumerate() {
     return list;
 }
 
-Device* Open(const Entry& entry) {
+namespace {
+
+// Paths reported as in use, until the program holds them again; and paths
+// whose lock could not be made. Never destroyed (see HeldLocks).
+std::set<std::string>& InUseReported() {
+    static auto* reported = new std::set<std::string>;
+    return *reported;
+}
+
+// A path in the file system that names a device node (hidraw): one device for
+// every program on the machine. Other paths name devices that only the HID
+// library knows (its own per-program list), so there is nothing to share.
+bool IsDeviceNode(const std::string& path) {
+    struct stat st {};
+    return path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+void ReportNoLockOnce(const std::string& path, const std::string& why) {
+    static auto* reported = new std::set<std::string>;
+    if (!reported->insert(path).second) return;
+    std::fprintf(stderr, "QBOX Kits: the QBOX board at %s is used without a lock against other programs: %s\n",
+                 path.c_str(), why.c_str());
+}
+
+}  // namespace
+
+Device* Open(const Entry& entry, bool exclusive, OpenFailure* failure) {
+    if (failure) *failure = OpenFailure::Denied;
     if (!g_hid.Usable) {
         SetLastError("the HID library is not available");
         return nullptr;
@@ -161,19 +192,39 @@ Device* Open(const Entry& entry) {
         SetLastError("the interface has no device path");
         return nullptr;
     }
+    bool locked = false;
+    if (exclusive && IsDeviceNode(entry.Path)) {
+        std::string why;
+        switch (AcquireBoardLock(entry.Path, &why)) {
+            case LockResult::Taken:
+                locked = true;
+                InUseReported().erase(entry.Path);
+                break;
+            case LockResult::InUse:
+                SetLastError("in use by another program");
+                if (failure) *failure = OpenFailure::InUse;
+                return nullptr;
+            case LockResult::Unavailable:
+                ReportNoLockOnce(entry.Path, why);
+                break;
+        }
+    }
     errno = 0;
     hid_device* handle = g_hid.OpenPath(entry.Path.c_str());
     if (!handle) {
         const int savedErrno = errno;
         SetLastError(HidErrorText(nullptr, savedErrno ? std::strerror(savedErrno) : "open failed"));
+        if (locked) ReleaseBoardLock(entry.Path);
         return nullptr;
     }
-    return new Device{handle, entry};
+    if (failure) *failure = OpenFailure::None;
+    return new Device{handle, entry, locked};
 }
 
 void Close(Device* device) {
     if (!device) return;
     if (g_hid.Usable && device->Handle) g_hid.CloseDevice(device->Handle);
+    if (device->Locked) ReleaseBoardLock(device->Listed.Path);
     delete device;
 }
 
@@ -224,14 +275,22 @@ ReadResult ReadReport(Device* device, std::uint8_t report[ReportSize], int timeo
 std::string LastError() { return g_lastError; }
 
 void ReportOpenFailureOnce(const std::string& path, const std::string& reason) {
-    static std::set<std::string> reported;
-    if (!reported.insert(path).second) return;
+    static auto* reported = new std::set<std::string>;
+    if (!reported->insert(path).second) return;
     std::fprintf(stderr,
                  "QBOX Kits: the QBOX board at %s could not be opened: %s\n"
                  "QBOX Kits: a normal user needs the udev rule 60-qbox-kits.rules "
                  "(installed in /etc/udev/rules.d or /usr/lib/udev/rules.d) to open it; "
                  "install it, then unplug and replug the board.\n",
                  path.c_str(), reason.c_str());
+}
+
+void ReportInUseOnce(const std::string& path) {
+    if (!InUseReported().insert(path).second) return;
+    std::fprintf(stderr,
+                 "QBOX Kits: the QBOX board at %s is in use by another program; close that program to use "
+                 "the board here.\n",
+                 path.c_str());
 }
 
 }  // namespace platform::hid

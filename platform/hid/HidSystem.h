@@ -50,9 +50,20 @@ bool IsBound();
 // One enumeration of every present HID interface. Empty when not bound.
 std::vector<Entry> Enumerate();
 
+// Why an Open failed.
+enum class OpenFailure {
+    None,
+    InUse,   // another program holds the board (exclusive opens only)
+    Denied,  // the interface could not be opened (no access rights, gone, ...)
+};
+
 // Opens the entry's path for reading and writing; null on failure (the reason
-// is then in LastError()).
-Device* Open(const Entry& entry);
+// is then in LastError() and, when asked for, in *failure). An exclusive open
+// of a device node (a hidraw path, shared by every program on the machine)
+// first takes the board's lock for the path (BoardLock.h), which Close gives
+// back; when no lock can be made safely it says so once on standard error
+// and opens all the same.
+Device* Open(const Entry& entry, bool exclusive = false, OpenFailure* failure = nullptr);
 void Close(Device* device);
 
 // The opened interface's vendor, product and version. False when the query fails.
@@ -71,5 +82,8 @@ std::string LastError();
 // Says on standard error, once per path for the whole run, that the interface
 // at `path` could not be opened and why, and which udev rule grants access.
 void ReportOpenFailureOnce(const std::string& path, const std::string& reason);
+// Says on standard error that another program is using the board at `path`:
+// once, until the program has held that board again.
+void ReportInUseOnce(const std::string& path);
 
 }  // namespace platform::hid
