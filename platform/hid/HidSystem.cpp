@@ -39,7 +39,6 @@ using DeviceInfoFn = hid_device_info* (*)(hid_device*);
 struct Binding {
     bool Attempted = false;
     bool Usable = false;
-    void* Library = nullptr;
     InitFn Init = nullptr;
     EnumerateFn EnumerateDevices = nullptr;
     FreeEnumerationFn FreeEnumeration = nullptr;
@@ -99,38 +98,66 @@ bool Lookup(void* library, const char* name, Fn* out) {
 
 }  // namespace
 
+std::string LibraryFailureText(const std::string& file, bool named, const std::string& reason) {
+    if (named)
+        return "QBOX Kits: the HID library " + file + " named by QBOX_HID_LIBRARY cannot be used: " + reason +
+               "; no QBOX board can be found.";
+    return "QBOX Kits: the HID library " + file + " cannot be used: " + reason +
+           "; it comes with the Debian package libhidapi-hidraw0; no QBOX board can be found.";
+}
+
+namespace {
+
+// Binding failed: the reason kept for LastError and said on standard error.
+bool BindFailed(const std::string& file, bool named, const std::string& reason) {
+    SetLastError(file + ": " + reason);
+    std::fprintf(stderr, "%s\n", LibraryFailureText(file, named, reason).c_str());
+    return false;
+}
+
+// Why dlopen failed on `file`: its own text, without the file name it starts with.
+std::string LoadFailure(const std::string& file) {
+    const char* text = dlerror();
+    std::string why = text ? text : "unknown error";
+    if (why.compare(0, file.size() + 2, file + ": ") == 0) why.erase(0, file.size() + 2);
+    struct stat st {};
+    if (file.find('/') != std::string::npos) {
+        if (stat(file.c_str(), &st) != 0) return std::strerror(errno);
+        return "not a shared library (" + why + ")";
+    }
+    return why;
+}
+
+}  // namespace
+
 bool Bind() {
     if (g_hid.Attempted) return g_hid.Usable;
     g_hid.Attempted = true;
 
-    const char* named = std::getenv("QBOX_HID_LIBRARY");
-    const char* file = (named && *named) ? named : DefaultLibrary;
-    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        SetLastError(std::string("cannot load ") + file + ": " + (why ? why : "unknown error"));
-        return false;
-    }
-    g_hid.Library = library;  // kept loaded until the process ends
+    const char* variable = std::getenv("QBOX_HID_LIBRARY");
+    const bool named = variable && *variable;
+    const std::string file = named ? variable : DefaultLibrary;
+    // Kept loaded until the process ends.
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) return BindFailed(file, named, LoadFailure(file));
 
     Binding b = g_hid;
-    const bool required = Lookup(library, "hid_init", &b.Init) &&
-                          Lookup(library, "hid_enumerate", &b.EnumerateDevices) &&
-                          Lookup(library, "hid_free_enumeration", &b.FreeEnumeration) &&
-                          Lookup(library, "hid_open_path", &b.OpenPath) &&
-                          Lookup(library, "hid_close", &b.CloseDevice) &&
-                          Lookup(library, "hid_write", &b.Write) &&
-                          Lookup(library, "hid_read_timeout", &b.ReadTimeout);
+    std::string missing;
+    const auto require = [&](const char* name, auto* out) {
+        if (Lookup(library, name, out)) return;
+        missing += missing.empty() ? name : std::string(", ") + name;
+    };
+    require("hid_init", &b.Init);
+    require("hid_enumerate", &b.EnumerateDevices);
+    require("hid_free_enumeration", &b.FreeEnumeration);
+    require("hid_open_path", &b.OpenPath);
+    require("hid_close", &b.CloseDevice);
+    require("hid_write", &b.Write);
+    require("hid_read_timeout", &b.ReadTimeout);
     Lookup(library, "hid_error", &b.Error);
     Lookup(library, "hid_get_device_info", &b.GetDeviceInfo);
-    if (!required) {
-        SetLastError(std::string(file) + " lacks a required hidapi entry point");
-        return false;
-    }
-    if (b.Init() != 0) {
-        SetLastError(std::string("hid_init failed in ") + file);
-        return false;
-    }
+    if (!missing.empty()) return BindFailed(file, named, "it lacks the hidapi entry points " + missing);
+    if (b.Init() != 0) return BindFailed(file, named, "its hid_init failed");
     b.Usable = true;
     g_hid = b;
     return true;

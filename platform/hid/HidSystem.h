@@ -43,7 +43,12 @@ enum class ReadResult {
 
 // Binds the HID library once: the file named by QBOX_HID_LIBRARY, else
 // libhidapi-hidraw.so.0. Later calls do nothing. Returns whether it is usable.
+// A library that is missing, is no library or lacks an entry point is no
+// error (no board is ever found), but one line on standard error says which
+// file and why (LibraryFailureText).
 bool Bind();
+// That line, for `file` as named by QBOX_HID_LIBRARY or the default library.
+std::string LibraryFailureText(const std::string& file, bool named, const std::string& reason);
 // True when the library and its required entry points were found.
 bool IsBound();
 

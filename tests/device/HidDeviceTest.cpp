@@ -162,6 +162,18 @@ TEST_F(HidDeviceTest, LostRecordIsClearedByTheNextOpen) {
     EXPECT_EQ(HidReadBit(&Record, 1, 0), 1);
 }
 
+TEST(HidLibraryFailure, DefaultLibrarySaysWhichPackageProvidesIt) {
+    const std::string fallback =
+        platform::hid::LibraryFailureText("libhidapi-hidraw.so.0", false, "cannot open shared object file");
+    EXPECT_NE(fallback.find("libhidapi-hidraw.so.0 "), std::string::npos) << fallback;
+    EXPECT_NE(fallback.find("cannot open shared object file"), std::string::npos) << fallback;
+    EXPECT_NE(fallback.find("Debian package libhidapi-hidraw0"), std::string::npos) << fallback;
+    EXPECT_EQ(fallback.find('\n'), std::string::npos);
+    const std::string named = platform::hid::LibraryFailureText("/x/emu.so", true, "No such file or directory");
+    EXPECT_NE(named.find("/x/emu.so named by QBOX_HID_LIBRARY"), std::string::npos) << named;
+    EXPECT_EQ(named.find("Debian"), std::string::npos) << named;  // the user chose that file
+}
+
 // ---- the search ----------------------------------------------------------
 
 TEST_F(HidDeviceTest, SearchFindsTheBoardAfterOtherDevices) {
