@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "Clock.h"
@@ -60,9 +61,25 @@ HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record, hid::OpenFailure
 
 }  // namespace
 
-bool HidIsOpen(const HidDevice* record) {
-    return record && record->Handle != HidInvalidHandle && record->Handle != 0;
+HidDevice::HidDevice(HidDevice&& other) noexcept { *this = std::move(other); }
+
+HidDevice& HidDevice::operator=(HidDevice&& other) noexcept {
+    if (this == &other) return *this;
+    HidCloseDevice(this);
+    Handle = std::exchange(other.Handle, 0);
+    DetailData = std::exchange(other.DetailData, nullptr);
+    InterfaceIndex = std::exchange(other.InterfaceIndex, 0);
+    UnansweredReads = std::exchange(other.UnansweredReads, 0);
+    Lost = std::exchange(other.Lost, false);
+    Answering = std::exchange(other.Answering, HidAnswering::Yes);
+    LastRequest = std::exchange(other.LastRequest, 0);
+    AskAgainAtUs = std::exchange(other.AskAgainAtUs, 0);
+    return *this;
 }
+
+HidDevice::~HidDevice() { HidCloseDevice(this); }
+
+bool HidIsOpen(const HidDevice* record) { return record && record->Handle != 0; }
 
 void HidLoadLibrary() { hid::Bind(); }
 
@@ -105,15 +122,14 @@ HidHandle HidOpenDevice(HidDevice* record) { return HidFindDevice(0, record); }
 
 HidHandle HidOpenNextDevice(const HidDevice* previous, HidDevice* record) {
     if (!previous || !record) return HidInvalidHandle;
-    HidFindDevice(previous->InterfaceIndex + 1, record);
-    return record->Handle;
+    return HidFindDevice(previous->InterfaceIndex + 1, record);
 }
 
 void HidCloseDevice(HidDevice* record) {
     if (!HidIsOpen(record)) return;
     hid::Close(DeviceOf(record));
     delete record->DetailData;
-    record->Handle = HidInvalidHandle;
+    record->Handle = 0;
     record->DetailData = nullptr;
 }
 

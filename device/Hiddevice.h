@@ -7,7 +7,8 @@
 
 #include "Qboxboard.h"
 
-// Opaque value of an opened HID interface; HidInvalidHandle when not open.
+// Opaque value of an opened HID interface. The open functions return it, or
+// HidInvalidHandle when they opened nothing; a record that is not open holds 0.
 using HidHandle = std::intptr_t;
 inline constexpr HidHandle HidInvalidHandle = -1;
 
@@ -24,9 +25,18 @@ enum class HidAnswering : std::uint8_t {
     Confused,  // spoke but never answered: asked again only now and then
 };
 
-// The record of one opened board. A default or zero-filled record is not open.
+// The record of one opened board. A default or zero-filled record is not
+// open. The record owns what it opened: it can be moved (the source is left
+// not open) but not copied, and destroying an open record closes it.
 struct HidDevice {
-    HidHandle Handle = HidInvalidHandle;
+    HidDevice() = default;
+    HidDevice(const HidDevice&) = delete;
+    HidDevice& operator=(const HidDevice&) = delete;
+    HidDevice(HidDevice&& other) noexcept;
+    HidDevice& operator=(HidDevice&& other) noexcept;
+    ~HidDevice();
+
+    HidHandle Handle = 0;                 // 0 whenever the record is not open
     HidDetailData* DetailData = nullptr;  // owned while open
     std::uint32_t InterfaceIndex = 0;     // written only when a search matches
     // Line reads on this record that got no answer (silent, gone or confused

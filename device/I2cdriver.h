@@ -9,7 +9,6 @@ class UsbPort;
 class I2CDriver {
 public:
     I2CDriver();
-    virtual I2CDriver* Self() { return this; }
     virtual ~I2CDriver();
     I2CDriver(const I2CDriver&) = delete;
     I2CDriver& operator=(const I2CDriver&) = delete;

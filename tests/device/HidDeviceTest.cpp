@@ -1,6 +1,9 @@
 // The HID line functions against the emulated board: report bytes, the read
 // exchange and the search among HID interfaces.
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 #include <functional>
 
 #include "EmulatorFixture.h"
@@ -52,17 +55,52 @@ TEST_F(HidDeviceTest, WritesReachTheBoardLines) {
 }
 
 TEST_F(HidDeviceTest, RecordThatIsNotOpenSendsNothing) {
+    // The record that is not open is the zero-filled one (static storage is
+    // zero-filled before its constructor runs, padding included).
+    static HidDevice fresh;
+    const unsigned char zeros[sizeof(HidDevice)] = {};
+    EXPECT_EQ(std::memcmp(&fresh, zeros, sizeof zeros), 0);
+
     qboxemu_insert_board(0);
-    HidDevice zeroed;
-    zeroed.Handle = 0;  // a zero-filled record is not open either
-    for (HidDevice* record : {&Record, &zeroed}) {
+    ASSERT_NE(HidOpenDevice(&Record), HidInvalidHandle);
+    HidCloseDevice(&Record);
+    qboxemu_clear_logs();
+    for (HidDevice* record : {&Record, &fresh}) {
         EXPECT_FALSE(HidIsOpen(record));
+        EXPECT_EQ(record->Handle, 0);
         EXPECT_EQ(HidWriteBit(record, 1, 2, true), 0);
         EXPECT_EQ(HidWriteLevel(record, 0, 1, 3), 0);
         EXPECT_EQ(HidReadBit(record, 1, 0), 0);
         HidCloseDevice(record);
     }
     EXPECT_EQ(qboxemu_output_report_count(), 0u);
+}
+
+static_assert(!std::is_copy_constructible_v<HidDevice> && !std::is_copy_assignable_v<HidDevice>,
+              "a copy would close the interface twice");
+
+TEST_F(HidDeviceTest, MovedRecordTakesTheInterfaceAndClosesItOnce) {
+    qboxemu_insert_board(0);
+    qboxemu_insert_board(1);
+    ASSERT_NE(HidOpenDevice(&Record), HidInvalidHandle);
+    const HidHandle handle = Record.Handle;
+    {
+        HidDevice moved(std::move(Record));
+        EXPECT_FALSE(HidIsOpen(&Record));
+        EXPECT_EQ(Record.DetailData, nullptr);
+        EXPECT_EQ(moved.Handle, handle);
+        EXPECT_EQ(HidReadBit(&moved, 1, 0), 1);
+        HidCloseDevice(&Record);  // the source has nothing left to close
+        EXPECT_EQ(qboxemu_open_handle_count(), 1);
+
+        HidDevice other;
+        ASSERT_NE(HidOpenNextDevice(&moved, &other), HidInvalidHandle);
+        EXPECT_EQ(qboxemu_open_handle_count(), 2);
+        moved = std::move(other);  // closes what it held first
+        EXPECT_EQ(qboxemu_open_handle_count(), 1);
+        EXPECT_EQ(moved.InterfaceIndex, 1u);
+    }  // destroying an open record closes it
+    EXPECT_EQ(qboxemu_open_handle_count(), 0);
 }
 
 TEST_F(HidDeviceTest, ReadRequestUsesTheOtherCodeThanTheReportTakenFirst) {
@@ -279,7 +317,7 @@ TEST_F(HidDeviceTest, OpenAndCloseAreIdempotent) {
     EXPECT_EQ(qboxemu_open_handle_count(), 1);
     HidCloseDevice(&Record);
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
-    EXPECT_EQ(Record.Handle, HidInvalidHandle);
+    EXPECT_EQ(Record.Handle, 0);
     EXPECT_EQ(Record.DetailData, nullptr);
     HidCloseDevice(&Record);
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
