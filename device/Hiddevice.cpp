@@ -4,13 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "Clock.h"
 #include "HidSystem.h"
+#include "ReportDescriptor.h"
 
 namespace hid = platform::hid;
 
@@ -244,116 +243,12 @@ void HidPrintLastError() {
     std::fflush(stdout);
 }
 
-namespace {
-
-// What a HID report descriptor declares, counted the way the capability
-// summary of a HID class driver counts it.
-struct Caps {
-    unsigned UsagePage = 0, Usage = 0;
-    unsigned InputLength = 0, OutputLength = 0, FeatureLength = 0;
-    unsigned LinkCollectionNodes = 0;
-    unsigned InputButtonCaps = 0, InputValueCaps = 0, InputDataIndices = 0;
-    unsigned OutputButtonCaps = 0, OutputValueCaps = 0, OutputDataIndices = 0;
-    unsigned FeatureButtonCaps = 0, FeatureValueCaps = 0, FeatureDataIndices = 0;
-};
-
-// Reads the hidraw node's report descriptor from sysfs; empty when the path
-// is not a hidraw node or the file cannot be read.
-std::vector<unsigned char> ReadReportDescriptor(const std::string& devicePath) {
-    const std::string prefix = "/dev/hidraw";
-    if (devicePath.compare(0, prefix.size(), prefix) != 0) return {};
-    const std::string number = devicePath.substr(prefix.size());
-    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
-        return {};
-    std::ifstream in("/sys/class/hidraw/hidraw" + number + "/device/report_descriptor", std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Parses the short items of a report descriptor (long items are skipped).
-Caps ParseReportDescriptor(const std::vector<unsigned char>& d) {
-    Caps caps;
-    unsigned usagePage = 0, reportSize = 0, reportCount = 0, reportId = 0;
-    unsigned localUsages = 0, usageMin = 0, usageMax = 0;
-    bool sawCollection = false;
-    // Bits per report ID and kind (0 input, 1 output, 2 feature).
-    std::vector<unsigned> bits[3];
-    for (auto& b : bits) b.assign(256, 0);
-    size_t i = 0;
-    while (i < d.size()) {
-        const unsigned char prefix = d[i];
-        if (prefix == 0xFE) {  // long item
-            if (i + 1 >= d.size()) break;
-            i += 3 + d[i + 1];
-            continue;
-        }
-        const unsigned sizeCode = prefix & 3;
-        const size_t size = sizeCode == 3 ? 4 : sizeCode;
-        if (i + 1 + size > d.size()) break;
-        unsigned value = 0;
-        for (size_t k = 0; k < size; ++k) value |= static_cast<unsigned>(d[i + 1 + k]) << (8 * k);
-        const unsigned tag = prefix & 0xFC;
-        switch (tag) {
-        case 0x04: usagePage = value; break;          // Usage Page
-        case 0x74: reportSize = value; break;         // Report Size
-        case 0x94: reportCount = value; break;        // Report Count
-        case 0x84: reportId = value & 0xFF; break;   // Report ID
-        case 0x08:                                     // Usage
-            if (!sawCollection && localUsages == 0) {
-                caps.UsagePage = usagePage;
-                caps.Usage = value & 0xFFFF;
-            }
-            ++localUsages;
-            break;
-        case 0x18: usageMin = value; break;            // Usage Minimum
-        case 0x28: usageMax = value; break;            // Usage Maximum
-        case 0xA0:                                     // Collection
-            sawCollection = true;
-            ++caps.LinkCollectionNodes;
-            break;
-        case 0x80: case 0x90: case 0xB0: {             // Input, Output, Feature
-            const int kind = tag == 0x80 ? 0 : tag == 0x90 ? 1 : 2;
-            bits[kind][reportId] += reportSize * reportCount;
-            const bool constant = value & 0x01;
-            const bool variable = value & 0x02;
-            if (!constant) {
-                const bool button = reportSize == 1 || !variable;
-                unsigned indices = variable ? reportCount
-                                            : (usageMax >= usageMin && (usageMin || usageMax)
-                                                   ? usageMax - usageMin + 1
-                                                   : localUsages);
-                unsigned* buttonCaps[] = {&caps.InputButtonCaps, &caps.OutputButtonCaps, &caps.FeatureButtonCaps};
-                unsigned* valueCaps[] = {&caps.InputValueCaps, &caps.OutputValueCaps, &caps.FeatureValueCaps};
-                unsigned* dataIndices[] = {&caps.InputDataIndices, &caps.OutputDataIndices, &caps.FeatureDataIndices};
-                ++*(button ? buttonCaps[kind] : valueCaps[kind]);
-                *dataIndices[kind] += indices;
-            }
-            break;
-        }
-        default: break;
-        }
-        if ((prefix & 0x0C) == 0x00) localUsages = usageMin = usageMax = 0;  // a main item ends the local items
-        i += 1 + size;
-    }
-    // Byte lengths as a HID class driver gives them: the longest report of the
-    // kind, plus its report ID byte (always counted, 0 when unnumbered).
-    unsigned* lengths[] = {&caps.InputLength, &caps.OutputLength, &caps.FeatureLength};
-    for (int kind = 0; kind < 3; ++kind) {
-        unsigned longest = 0;
-        for (unsigned b : bits[kind]) longest = b > longest ? b : longest;
-        *lengths[kind] = longest ? (longest + 7) / 8 + 1 : 0;
-    }
-    return caps;
-}
-
-}  // namespace
-
 void HidPrintCaps(HidDevice* record) {
-    Caps caps;
+    hid::ReportCaps caps;
     if (HidIsOpen(record) && record->DetailData) {
         const std::string& path = record->DetailData->DevicePath;
-        const std::vector<unsigned char> descriptor = ReadReportDescriptor(path);
-        if (!descriptor.empty()) caps = ParseReportDescriptor(descriptor);
+        const std::vector<unsigned char> descriptor = hid::ReadReportDescriptor(path);
+        if (!descriptor.empty()) caps = hid::ParseReportDescriptor(descriptor);
         if (caps.UsagePage == 0 && caps.Usage == 0) {
             for (const hid::Entry& entry : hid::Enumerate()) {
                 if (entry.Path == path) {

@@ -1,5 +1,6 @@
 // One program at a time holds a board: an advisory lock (flock) on a lock
-// file named after the board's device path, in the user's runtime folder
+// file named after the board's device path (its hidraw node; HidSystem's
+// exclusive open takes it), in the user's runtime folder
 // ($XDG_RUNTIME_DIR), else in a folder of the user's own under /tmp. Within
 // the program the lock is counted: the handles of one program share it, and
 // it is released when the last of them closes, or when the program ends

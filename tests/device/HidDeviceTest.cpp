@@ -331,14 +331,13 @@ TEST_F(HidDeviceTest, OpenInterfaceOpensAnyListedDevice) {
     EXPECT_FALSE(HidIsOpen(&Record));
 }
 
-TEST_F(HidDeviceTest, DiagnosticsPrintTheirLabelledLines) {
+TEST_F(HidDeviceTest, DiagnosticsPrintWhatIsKnownOfTheBoard) {
     OpenBoard();
     testing::internal::CaptureStdout();
     HidPrintCaps(&Record);
     const std::string caps = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::count(caps.begin(), caps.end(), '\n'), 15);
-    EXPECT_NE(caps.find("UsagePage: 0x"), std::string::npos);
-    EXPECT_NE(caps.find("NumberFeatureDataIndices: "), std::string::npos);
+    // No hidraw node behind the emulated board: its usage from the device list.
+    EXPECT_NE(caps.find("Usage: 0x0001\nUsagePage: 0xFF00\n"), std::string::npos) << caps;
 
     qboxemu_remove_device(0);
     HidWriteBit(&Record, 1, 2, true);  // fails: the board is gone
