@@ -178,13 +178,15 @@ hid::ReadResult Read(HidDevice* record, std::uint8_t report[hid::ReportSize], in
 
 // The first whole report within waitMs (0: only one already queued).
 hid::ReadResult FirstReport(HidDevice* record, std::uint8_t report[hid::ReportSize], int waitMs) {
+    hid::ReadResult result = Read(record, report, waitMs);
+    if (result != hid::ReadResult::Short) return result;
+    // A short report is dropped; the wait goes on from here.
     const std::int64_t deadline = NowUs() + waitMs * std::int64_t{1000};
-    for (int i = 0; i < MaxAnswerReads; ++i) {
-        const hid::ReadResult result = Read(record, report, MillisLeft(deadline));
-        if (result != hid::ReadResult::Short) return result;
-        if (NowUs() >= deadline) break;
+    for (int i = 0; i < MaxAnswerReads && result == hid::ReadResult::Short; ++i) {
+        result = Read(record, report, MillisLeft(deadline));
+        if (result == hid::ReadResult::Short && NowUs() >= deadline) return hid::ReadResult::Timeout;
     }
-    return hid::ReadResult::Timeout;
+    return result == hid::ReadResult::Short ? hid::ReadResult::Timeout : result;
 }
 
 }  // namespace
@@ -219,7 +221,7 @@ std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit) 
     const std::int64_t deadline = NowUs() + HidAnswerWaitMs * std::int64_t{1000};
     bool heard = false;
     for (int i = 0; i < MaxAnswerReads; ++i) {
-        const hid::ReadResult result = Read(record, report, MillisLeft(deadline));
+        const hid::ReadResult result = Read(record, report, i == 0 ? HidAnswerWaitMs : MillisLeft(deadline));
         if (result == hid::ReadResult::Failed) return NoAnswer(record);
         if (result == hid::ReadResult::Report && report[1] == command) {
             record->Answering = HidAnswering::Yes;
