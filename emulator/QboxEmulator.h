@@ -7,11 +7,13 @@
  * and tools call the functions below to arrange devices, set what the chips
  * measure, inject faults and read what went over the wire.
  *
- * Until the first call of any qboxemu_ function the emulator runs its demo:
- * one board at index 0, temperatures and voltages drifting slowly, inputs
- * toggling. The first control call switches the demo off and starts from the
- * reset state (as qboxemu_reset); qboxemu_set_demo switches it on again, and
- * any later control call switches it off, leaving the state as it is.
+ * Until the first call of any qboxemu_ function (qboxemu_now_us excepted)
+ * the emulator runs its demo: one board at index 0, temperatures and
+ * voltages drifting slowly, inputs toggling, the thermometers taking their
+ * data-sheet times. The first control call switches the demo off and starts
+ * from the reset state (as qboxemu_reset); qboxemu_set_demo switches it on
+ * again, and any later control call switches it off, leaving the state as it
+ * is.
  *
  * Indexes are member indexes: positions in the hid_enumerate list. Paths are
  * "qboxemu:N", N counting insertions, so a path stays valid while its device
@@ -21,7 +23,8 @@
  * (any other length or report ID: -1). hid_read_timeout returns the input
  * report without its report ID: 2 bytes [command, value]. A negative timeout
  * blocks for at most 1000 ms. hid_error gives a short text of the last failure
- * ("Permission denied", "No such device", "Invalid argument").
+ * ("Permission denied", "No such device", "Invalid argument", "Input/output
+ * error").
  *
  * The three logs keep their newest 1,000,000 entries each. All functions are
  * thread-safe (one lock).
@@ -175,19 +178,29 @@ int qboxemu_conversion_count(int pin);
  * of at most 50 ms). */
 void qboxemu_set_thermometer_timing(int pin, long conversion_us, long write_us);
 /* The chip's memory byte at address 0..255 (0xFF at reset; -1 for an invalid
- * pin or address). Command 0x17 takes one address byte; bytes written after it
- * are stored and bytes read (after a repeated START) returned from that
- * address on, the address counting up and wrapping at 256. */
+ * pin or address), as it stands now: a write shows once its write time is
+ * up. Command 0x17 takes one address byte. Bytes written after it go into the
+ * 8-byte page of that address, the address rolling over within the page (of
+ * more than eight bytes the last eight stay); they are stored when STOP ends
+ * the write and not at all when a repeated START ends it. Bytes read (after a
+ * repeated START) come from that address on, counting up through the whole
+ * memory and wrapping at 256. Any command byte other than 0xEE, 0xAA and 0x17
+ * is not acknowledged. */
 int qboxemu_thermometer_memory(int pin, int address);
 void qboxemu_set_thermometer_memory(int pin, int address, unsigned char value);
 
 /* ---- chips: MAX1236 converter at 7-bit address 0x34 -------------------- */
 
 void qboxemu_set_max1236_present(int present);
-/* Voltage in volts at AIN0..AIN3 (0 at reset). A conversion gives
+/* Voltage in volts at AIN0..AIN3 (0 at reset); this also puts these settable
+ * voltages back in place of any other front end. A conversion gives
  * round(volts / reference * 4096), clipped to 0..4095 (unipolar) or
  * -2048..2047 (bipolar, sent as 12-bit two's complement); the reference is
- * the supply for SEL 00X, the external one for 01X, 4.096 V for 1XX. The
+ * the supply for SEL 00X, the external one for 01X, 4.096 V for 1XX.
+ * Single-ended inputs always convert unipolar, whatever the BIP bit; pairs
+ * convert bipolar under BIP. Under SEL 01X the REF/AIN3 pin is the external
+ * reference's input and under 11X the internal reference's output, so AIN3
+ * is no input then: converting it converts the reference itself (4095). The
  * scan runs when the read address arrives; reading past its results runs the
  * next scan. */
 void qboxemu_set_analog_input(int channel, double volts);

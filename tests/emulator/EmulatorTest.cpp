@@ -117,10 +117,13 @@ private:
     int clock_ = 255, data_ = 255;
 };
 
+// Every test runs on the virtual clock: no read waits in real time, and a
+// read that waits shows on the clock.
 class Emulator : public ::testing::Test {
 protected:
     void SetUp() override {
         qboxemu_reset();
+        qboxemu_set_virtual_time(1);
         qboxemu_insert_board(0);
         dev = hid_open_path(BoardPath().c_str());
         ASSERT_NE(dev, nullptr);
@@ -221,7 +224,6 @@ TEST_F(Emulator, QueuesHold64ReportsAndEveryHandleGetsEveryReport) {
 }
 
 TEST_F(Emulator, TimedDeliveryOnTheVirtualClock) {
-    qboxemu_set_virtual_time(1);
     qboxemu_set_poll_interval_us(1000);
     const long long t0 = qboxemu_now_us();
     Send(0x16, 0x01);
@@ -259,7 +261,6 @@ TEST_F(Emulator, TimedDeliveryOnTheVirtualClock) {
 }
 
 TEST_F(Emulator, SilentBoardReadsWaitTheirWholeTimeout) {
-    qboxemu_set_virtual_time(1);
     qboxemu_set_silent(1);
     Send(0x16, 0x01);
     const long long t0 = qboxemu_now_us();
@@ -294,7 +295,10 @@ TEST_F(Emulator, FailingAndGarbageBoards) {
     ASSERT_NE(other, nullptr) << "and opens";
     const unsigned char report[3] = {0x00, 0x16, 0x01};
     EXPECT_EQ(hid_write(other, report, 3), -1);
+    const long long t0 = qboxemu_now_us();
     EXPECT_EQ(Take(100), -1);
+    EXPECT_EQ(qboxemu_now_us(), t0) << "a failing read fails at once";
+    EXPECT_EQ(qboxemu_timed_out_read_count(), 0);
     EXPECT_EQ(std::wstring(hid_error(dev)), L"Input/output error");
     hid_close(other);
     qboxemu_set_read_fails(0);
@@ -363,7 +367,9 @@ TEST_F(Emulator, DeviceListOpeningAndRemoval) {
     qboxemu_remove_device(0);
     const unsigned char report[3] = {0x00, 0x16, 0x01};
     EXPECT_EQ(hid_write(dev, report, 3), -1);
+    const long long t0 = qboxemu_now_us();
     EXPECT_EQ(Take(500), -1);
+    EXPECT_EQ(qboxemu_now_us(), t0);
     EXPECT_EQ(qboxemu_open_handle_count(), 1) << "the handle stays open until closed";
     EXPECT_EQ(hid_open_path(paths[0].c_str()), nullptr);
 
@@ -454,7 +460,6 @@ TEST_F(Bus, ThermometerExchangeEncodesTheTemperature) {
 
 TEST_F(Bus, ChipTimesRunOnTheEmulatorClock) {
     Host host(dev);
-    qboxemu_set_virtual_time(1);
     qboxemu_set_thermometer_timing(7, 750000, 50000);
     using Bytes = std::array<unsigned char, 2>;
     qboxemu_set_temperature(7, 25.5);
@@ -508,12 +513,14 @@ TEST_F(Bus, ThermometerMemoryCommandStoresAndReadsBytes) {
     EXPECT_EQ(back, "i\x5A");
     EXPECT_EQ(I2cLog(), "S 9E+ 17+ 28+ Sr 9F+ r5A- P");
 
-    // Several bytes in one transaction go to consecutive addresses.
+    // Several bytes in one transaction go to consecutive addresses within
+    // the 8-byte page.
     host.Start(), host.WriteByte(0x9E), host.WriteByte(0x17), host.WriteByte(0xFE);
     host.WriteByte(0x01), host.WriteByte(0x02), host.WriteByte(0x03), host.Stop();
     EXPECT_EQ(qboxemu_thermometer_memory(7, 0xFE), 1);
     EXPECT_EQ(qboxemu_thermometer_memory(7, 0xFF), 2);
-    EXPECT_EQ(qboxemu_thermometer_memory(7, 0x00), 3);
+    EXPECT_EQ(qboxemu_thermometer_memory(7, 0xF8), 3);
+    EXPECT_EQ(qboxemu_thermometer_memory(7, 0x00), 'H');
 }
 
 TEST_F(Bus, Max1236ConvertsAsItsSetupAndConfigurationSay) {
