@@ -73,7 +73,8 @@ int HidWriteLevel(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::u
 // and foreign reports counting against the same bound; once a read got no
 // answer, reads send their request only when the board speaks again (or, for
 // a board that speaks but does not answer, once every HidConfusedAskMs), and
-// give no answer at once otherwise.
+// give no answer at once otherwise (I2CDriver::BeginTransaction also lets a
+// confused board be asked again).
 std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit);
 inline constexpr int HidAnswerWaitMs = 100;
 inline constexpr int HidConfusedAskMs = 1000;

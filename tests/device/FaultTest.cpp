@@ -2,6 +2,7 @@
 // garbage or fails every read: line reads give no answer instead of data and
 // every wait stays bounded. Times are read on the emulator's virtual clock
 // (the fixture's), so nothing here depends on the machine's speed.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -182,6 +183,28 @@ TEST_F(FaultTest, FailingOrUnpluggedBoardCostsNoWaitAndIsLost) {
         EXPECT_EQ(HidReadBit(&Record, 1, 0), 1);
         EXPECT_EQ(Record.UnansweredReads, 5u);
     }
+}
+
+TEST_F(FaultTest, EachTransactionAsksAConfusedBoardOnceMore) {
+    qboxemu_set_temperature(7, 25.5);
+    I2CDriver* driver = OpenDriver();
+    qboxemu_set_answer_port_offset(2);
+    const long long start = qboxemu_now_us();
+    std::uint8_t msb = 0, lsb = 0;
+    for (int transaction = 1; transaction <= 3; ++transaction) {
+        SCOPED_TRACE(transaction);
+        driver->BeginTransaction();
+        ThermometerSample(driver, 7, &msb, &lsb);
+        EXPECT_TRUE(driver->TransactionFailed());
+        const std::vector<Report> out = OutputReports();
+        EXPECT_EQ(std::count_if(out.begin(), out.end(), IsReadRequest), transaction);  // the first read asked
+    }
+    EXPECT_DOUBLE_EQ(MillisSince(start), 0);  // immediate reports: no time passed
+    qboxemu_set_answer_port_offset(0);
+    driver->BeginTransaction();
+    ThermometerSample(driver, 7, &msb, &lsb);
+    EXPECT_FALSE(driver->TransactionFailed());
+    EXPECT_EQ((Report{0, msb, lsb}), (Report{0, 0x19, 0x80}));
 }
 
 // One-sensor and four-sensor samples (the panels' I2C sequences) under each
