@@ -11,29 +11,8 @@
 #include "Clock.h"
 #include "Hiddevice.h"
 #include "I2cdriver.h"
+#include "EmulatorLog.h"
 #include "QboxEmulator.h"
-
-using Report = std::array<unsigned char, 3>;
-
-inline std::vector<Report> OutputReports() {
-    std::vector<Report> out(qboxemu_output_report_count());
-    for (size_t i = 0; i < out.size(); ++i) qboxemu_output_report(i, out[i].data());
-    return out;
-}
-
-inline std::vector<Report> InputReports() {
-    std::vector<Report> in(qboxemu_input_report_count());
-    for (size_t i = 0; i < in.size(); ++i) qboxemu_input_report(i, in[i].data());
-    return in;
-}
-
-inline std::string I2cLog() {
-    const size_t length = qboxemu_i2c_log_text(nullptr, 0);
-    std::string text(length + 1, '\0');
-    qboxemu_i2c_log_text(text.data(), text.size());
-    text.resize(length);
-    return text;
-}
 
 // A report the HID line functions send to read a line of port 1 or 0.
 inline bool IsReadRequest(const Report& r) {
