@@ -1,5 +1,5 @@
-// Shared fixture of the device tests: a fresh emulator, the shared driver
-// closed and the real clock, and helpers to read what went over the wire.
+// Shared fixture of the device tests: a fresh emulator on its virtual clock,
+// the shared driver closed, and helpers to read what went over the wire.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,17 +41,47 @@ inline bool IsReadRequest(const Report& r) {
     return r[0] == 0 && (code == HidCmdReadBit || code == HidCmdReadBitAlt);
 }
 
+inline std::int64_t EmulatorMicros() { return qboxemu_now_us(); }
+
+// The emulator's start state, on its virtual clock: reads wait on it instead
+// of in real time, and the line layer's deadlines (the steady clock, which the
+// fixture points at this clock) are counted on it.
+inline void ResetEmulator() {
+    qboxemu_reset();
+    qboxemu_set_virtual_time(1);
+}
+
+// One thermometer sample as the temperature panels take it: start a
+// conversion, then read the two result bytes; address bytes via WriteAddress.
+inline void ThermometerSample(I2CDriver* driver, std::uint8_t pin, std::uint8_t* msb, std::uint8_t* lsb) {
+    const std::uint8_t address = static_cast<std::uint8_t>(ThermometerAddressBase | pin << 1);
+    driver->Start();
+    driver->WriteAddress(address);
+    driver->WriteByte(0xEE);
+    driver->Stop();
+    driver->Start();
+    driver->WriteAddress(address);
+    driver->WriteByte(0xAA);
+    driver->Start();
+    driver->WriteAddress(static_cast<std::uint8_t>(address | 1));
+    *msb = driver->ReadByte(true);
+    *lsb = driver->ReadByte(false);
+    driver->Stop();
+}
+
 class EmulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         I2CDriver::CloseDriver();
-        qboxemu_reset();
+        ResetEmulator();
         platform::clock::ResetForTesting();
+        platform::clock::SetSteadySourceForTesting(EmulatorMicros);
     }
     void TearDown() override {
         HidCloseDevice(&Record);
         I2CDriver::CloseDriver();
         platform::clock::ResetForTesting();
+        platform::clock::SetSteadySourceForTesting(nullptr);
     }
 
     // Puts a board at index 0 and opens it into Record.
