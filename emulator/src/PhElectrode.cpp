@@ -5,6 +5,7 @@
 
 #include "Emulator.h"
 #include "QboxEmulator.h"
+#include "ThermistorFrontEnd.h"
 
 namespace qboxemu {
 
@@ -15,34 +16,19 @@ constexpr double GasConstant = 8.314462618;  // J/(K mol)
 constexpr double Faraday = 96485.33212;      // C/mol
 constexpr double KelvinAtZeroCelsius = 273.15;
 
-// The probe's thermistor and divider.
-constexpr double ProbeSupplyVolts = 5.0;
-constexpr double ProbeReferenceOhms = 10000.0;
-constexpr double SteinhartA = 0.001129148;
-constexpr double SteinhartB = 0.000234125;
-constexpr double SteinhartC = 8.76741e-08;
-
-// The thermistor's resistance at `kelvin`: the root of
-// C L^3 + B L + A = 1 / T in L = ln R (one real root, B and C being positive).
-double ThermistorOhms(double kelvin) {
-    const double x = (SteinhartA - 1.0 / kelvin) / SteinhartC;
-    const double p = SteinhartB / (3.0 * SteinhartC);
-    const double y = std::sqrt(p * p * p + x * x / 4.0);
-    return std::exp(std::cbrt(y - x / 2.0) - std::cbrt(y + x / 2.0));
-}
-
 }  // namespace
 
-double PhElectrode::PotentialMv() const {
-    if (solution.shorted) return 0.0;
-    const double kelvin = solution.celsius + KelvinAtZeroCelsius;
+double PhElectrode::PotentialMv(const PhSolution& s) {
+    if (s.shorted) return 0.0;
+    const double kelvin = s.celsius + KelvinAtZeroCelsius;
     const double idealMvPerPh = std::log(10.0) * GasConstant * kelvin / Faraday * 1000.0;
-    return solution.offsetMv + solution.slopePercent / 100.0 * idealMvPerPh * (7.0 - solution.ph);
+    return s.offsetMv + s.slopePercent / 100.0 * idealMvPerPh * (7.0 - s.ph);
 }
 
 double PhElectrode::ProbeVolts() const {
-    const double r = ThermistorOhms(solution.celsius + KelvinAtZeroCelsius);
-    return ProbeSupplyVolts * ProbeReferenceOhms / (r + ProbeReferenceOhms);
+    const double r = ThermistorFrontEnd::OhmsAt(solution.celsius);
+    return ThermistorFrontEnd::DividerVolts * ThermistorFrontEnd::ReferenceOhms /
+           (r + ThermistorFrontEnd::ReferenceOhms);
 }
 
 double PhElectrode::Volts(int input, Micros now) const {
@@ -62,10 +48,16 @@ PhElectrode& UsePhElectrode(Emulator& e) {
 }
 
 void DemoPhSolution(Emulator& e, double t) {
-    PhSolution& s = UsePhElectrode(e).solution;
-    s = PhSolution{};
+    ThermistorFrontEnd& inputs = UseThermistors(e);
+    // The probe's temperature: 1/T = A + B ln R + C (ln R)^3.
+    const double l = std::log(inputs.Ohms(3));
+    PhSolution s;
+    s.celsius = 1.0 / (ThermistorFrontEnd::A + ThermistorFrontEnd::B * l + ThermistorFrontEnd::C * l * l * l) -
+                KelvinAtZeroCelsius;
     s.ph = 7.0 + 0.8 * std::sin(2 * Pi * t / 600.0);
-    s.celsius = 22.0 + 0.5 * std::sin(2 * Pi * t / 900.0);
+    const double ain1 = inputs.Volts(0, e.clock.Now()) - PhElectrode::PotentialMv(s) / 1000.0;
+    if (ain1 > 0 && ain1 < ThermistorFrontEnd::DividerVolts)
+        inputs.SetOhms(1, ThermistorFrontEnd::ReferenceOhms * (ThermistorFrontEnd::DividerVolts / ain1 - 1));
 }
 
 }  // namespace qboxemu

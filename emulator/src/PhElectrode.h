@@ -5,8 +5,8 @@
 // in millivolts (59.16 mV per pH at 25 C for an ideal electrode), T being the
 // solution's temperature; AIN0 stands that far above AIN1, whose voltage, like
 // AIN2's, is the settable one. A shorted pH input gives no potential. The
-// probe is a 10 kOhm (at 25 C) thermistor in the solution, from 5 V to AIN3,
-// over a 10 kOhm reference resistor to ground: 2.5 V at 25 C.
+// probe is a thermistor divider of the thermistor kits' kind (ThermistorFrontEnd)
+// in the solution, on AIN3: 2.5 V at 25 C.
 #pragma once
 
 #include "AnalogFrontEnd.h"
@@ -30,8 +30,9 @@ public:
     double Volts(int input, Micros now) const override;
 
     // The electrode's potential in millivolts and the probe's voltage in volts.
-    double PotentialMv() const;
+    double PotentialMv() const { return PotentialMv(solution); }
     double ProbeVolts() const;
+    static double PotentialMv(const PhSolution& s);
 
     PhSolution solution;
 
@@ -41,8 +42,10 @@ private:
 
 // The pH kit's front end of e, put in place when it is not.
 PhElectrode& UsePhElectrode(Emulator& e);
-// The demo's solution at t seconds: a pH drifting slowly around 7 at room
-// temperature, measured by an ideal electrode.
+// The demo's solution at t seconds, a pH drifting slowly around 7, measured by
+// an ideal electrode at the temperature of the demo's thermistor on AIN3 (the
+// kit's probe): the demo's thermistor dividers stay at the inputs, and AIN1's
+// divider is set so that AIN0 stands the electrode's potential above AIN1.
 void DemoPhSolution(Emulator& e, double t);
 
 }  // namespace qboxemu

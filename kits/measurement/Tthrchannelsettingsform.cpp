@@ -8,8 +8,6 @@
 #include "Widgets.h"
 #include "ui_Tthrchannelsettingsform.h"
 
-TThrChannelSettingsForm* ThrChannelSettingsForm = nullptr;
-
 TThrChannelSettingsForm::TThrChannelSettingsForm(QWidget* owner)
     : QDialog(owner), ui(std::make_unique<Ui::TThrChannelSettingsForm>()) {
     ui->setupUi(this);

@@ -45,6 +45,3 @@ private:
     std::unique_ptr<Ui::TThrChannelSettingsForm> ui;
     ThrValues* FTarget = nullptr;
 };
-
-// The hidden instance built at start-up; never shown.
-extern TThrChannelSettingsForm* ThrChannelSettingsForm;

@@ -91,4 +91,21 @@ TEST_F(PhElectrodeTest, TheProbeGivesTheSolutionsTemperatureThroughTheDefaultThe
     EXPECT_EQ(Probe(), 2500);
 }
 
+TEST_F(PhElectrodeTest, TheDemoPutsAnElectrodeNearPh7BesideItsThermistors) {
+    qboxemu_set_virtual_time(1);  // the demo's time stands still at its start
+    qboxemu_set_demo(1);
+    I2CDriver::CloseDriver();
+    // At the start the solution is at pH 7: no potential between AIN0 and AIN1,
+    // and the probe on AIN3 is the demo's coolest thermistor, near 21 C.
+    EXPECT_NEAR(Electrode(), 0, 1);
+    const auto kelvin = ThrValues().GetKelvin(Probe());
+    ASSERT_TRUE(kelvin.has_value());
+    EXPECT_NEAR(*kelvin - 273.15, 21, 1.5);
+    // The other inputs keep their dividers: AIN0 near 30 C, AIN1 beside it.
+    Max1236SelectChannel(1);
+    int ain0 = 0;
+    Max1236ReadValues(1, &ain0, false);
+    EXPECT_NEAR(*ThrValues().GetKelvin(ain0) - 273.15, 30, 1.5);
+}
+
 }  // namespace
