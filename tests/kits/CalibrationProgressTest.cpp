@@ -209,6 +209,22 @@ TEST_F(CalibrationProgressTest, TicksBeforeAStartDoNothing) {
     EXPECT_EQ(TakeI2cLog(), "");
 }
 
+TEST_F(CalibrationProgressTest, WithoutTheConverterTheSetUpFailsAndProbeRunsGiveNoResult) {
+    qboxemu_set_max1236_present(0);
+    {
+        TCalibrationProgressForm dialog(nullptr);
+        EXPECT_FALSE(dialog.Start(30, false, false));  // the set-up is not acknowledged
+    }
+    TCalibrationProgressForm dialog(nullptr);
+    ASSERT_TRUE(dialog.Start(3, true, false));  // with the probe only the board is tested
+    EXPECT_EQ(TickUntilDone(dialog, 10), 3);
+    EXPECT_EQ(dialog.SampleCount(), 0);
+    EXPECT_TRUE(dialog.SampleFailed());
+    double ph = -1;
+    double thr = -1;
+    EXPECT_FALSE(dialog.GetResults(ph, thr));
+}
+
 TEST_F(CalibrationProgressTest, StartFailsWithoutBoard) {
     qboxemu_unplug();
     I2CDriver::CloseDriver();

@@ -452,6 +452,18 @@ TEST_F(PhPanelTest, ABoardPulledOutMidRunShowsNotAvailableAndTheValuesComeBack) 
     }
 }
 
+TEST_F(PhPanelTest, WithoutTheConverterTheReadingsAreNotAvailable) {
+    qboxemu_set_max1236_present(0);
+    for (bool atc : {false, true}) {
+        const auto panel = NewPanel(atc);
+        Radio(*panel, "MillivoltsRadioButton")->click();
+        Run(*panel);
+        Tick(*panel);
+        EXPECT_EQ(Ph(*panel), "N/A") << atc;
+        EXPECT_EQ(Temperature(*panel), atc ? "N/A" : "25.0" + Degree + "C") << atc;
+    }
+}
+
 TEST_F(PhPanelTest, NoSlopeAndNoProbeTemperatureShowNotAvailable) {
     const auto panel = NewPanel(true);
     Run(*panel);
