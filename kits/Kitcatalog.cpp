@@ -4,8 +4,11 @@
 
 #include "KitForm.h"
 #include "Pictures.h"
+#include "Teepromform.h"
 #include "Tqbox1tform.h"
+#include "Tqbox3ioform.h"
 #include "Tqbox4tform.h"
+#include "Tqbox6ioform.h"
 
 namespace kits {
 
@@ -32,7 +35,8 @@ using pictures::ToolbarAdc1Diff, pictures::ToolbarAdc1Se, pictures::ToolbarAdc2D
 // Menu item, caption, tool button, picture, separators before the row (menu,
 // tool bar), the panel factory with the row's set-up.
 const KitRow KitRows[] = {
-    {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton", ToolbarEeprom, nullptr, nullptr, nullptr},
+    {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton", ToolbarEeprom, nullptr, nullptr,
+     Make<TEEPROMForm>},
     {"QBOXto1TempMenuItem", "QBOX-&Temp. 1 Ch.", "QBOX1tToolButton", ToolbarTemperature1, "N2", "ToolButton1",
      Make<TQBOX1tForm>},
     {"QBOXto4TempMenuItem", "QBOX-Tem&p. 4 Ch.", "QBOX4tToolButton", ToolbarTemperature4, nullptr, nullptr,
@@ -41,8 +45,8 @@ const KitRow KitRows[] = {
      nullptr},
     {"QBOXadc4TherMenuItem", "QBOX-Temp. 4 The&rmistors", "ToolButton7", ToolbarThermistor4, nullptr, nullptr,
      nullptr},
-    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", nullptr},
-    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, nullptr},
+    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", Make<TQBOX3ioForm>},
+    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, Make<TQBOX6ioForm>},
     {"QBOXADCmax1236MenuItem", "QBOX-MAX-123&6", "QBOXmax1236ToolButton", ToolbarMax1236, "N4", "ToolButton3",
      nullptr},
     {"QBOXadc1TempMenuItem", "QBOX-ADC &1 S.E. Ch.", "QBOXadc1ToolButton", ToolbarAdc1Se, nullptr, nullptr,

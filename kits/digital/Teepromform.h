@@ -7,7 +7,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "Kitpanel.h"
 
 namespace eeprom {
 
@@ -46,3 +49,51 @@ struct ReadResult {
 ReadResult ReadText(const std::function<std::optional<std::uint8_t>(std::uint8_t address)>& readByte);
 
 }  // namespace eeprom
+
+namespace Ui {
+class TEEPROMForm;
+}
+
+// The panel has no Run/Stop: Apply asks for a read or a write, and the next
+// tick of the 250 ms timer performs it, blocking the window meanwhile (33
+// bytes take more than 1.65 s). The board is open only from the presence test
+// to the end of a transfer.
+//
+// A byte whose transaction failed (no answer from the board, or the chip did
+// not acknowledge it, as during its write time) ends the transfer; it is not
+// reported as done: the progress label stays, saying that the read or the
+// write failed, a failed read leaves the edit box empty and "Blank" hidden,
+// and the connect label shows when the board was pulled out.
+class TEEPROMForm : public kits::I2cKitPanel {
+    Q_OBJECT
+public:
+    explicit TEEPROMForm(QWidget* owner);
+    ~TEEPROMForm() override;
+
+    void ApplyButtonClick(QObject* sender);
+    // The timer's tick: performs the transfer that Apply asked for.
+    void ReadWriteTimerTimer(QObject* sender) { SampleTimerTimer(sender); }
+
+    // Tests for the board, reads or writes the whole text, closes the board.
+    virtual void TransferText();
+    // One byte of the chip's memory, each followed by the chip's write time.
+    virtual std::uint8_t ReadMemoryByte(std::uint8_t address);
+    virtual void WriteMemoryByte(std::uint8_t address, std::uint8_t data);
+
+    bool TransferPending() const { return FTransferPending; }
+    // The last transfer ended at a byte that failed.
+    bool TransferFailed() const { return FTransferFailed; }
+
+    static constexpr int ReadWriteInterval = 250;  // ms
+
+protected:
+    bool SampleWhileStopped() override { return FTransferPending; }
+    void Sample() override;
+
+private:
+    std::unique_ptr<Ui::TEEPROMForm> ui;
+    bool FTransferPending = false;
+    bool FTransferRead = true;    // the direction of the transfer under way
+    bool FTransferFailed = false;
+    bool FByteFailed = false;     // the last byte's transaction failed
+};
