@@ -20,8 +20,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "Clock.h"
 #include "Digitalio.h"
-#include "HidSystem.h"
+#include "Hiddevice.h"
 #include "I2cdriver.h"
 #include "Thermometer.h"
 #include "KitsTestSupport.h"
@@ -30,6 +31,18 @@
 #include "Tqbox6ioform.h"
 
 namespace {
+
+// The emulator's virtual clock for the emulator and for the device link's
+// bounded waits: nothing waits in real time, and waits are counted.
+struct EmulatorClock {
+    EmulatorClock() {
+        qboxemu_set_virtual_time(1);
+        platform::clock::SetSteadySourceForTesting([] { return static_cast<std::int64_t>(qboxemu_now_us()); });
+    }
+    ~EmulatorClock() { platform::clock::SetSteadySourceForTesting(nullptr); }
+    EmulatorClock(const EmulatorClock&) = delete;
+    EmulatorClock& operator=(const EmulatorClock&) = delete;
+};
 
 using digitalio::BoardLine;
 using digitalio::DigitalIoPanel;
@@ -336,7 +349,7 @@ TEST_P(DigitalIoTest, ExitWhileRunningHidesThePanelAndStopsItsTicks) {
 // than a couple of bounded waits.
 TEST_P(DigitalIoTest, ABoardGoneMidRunShowsNotAvailableWithoutStalling) {
     const Kind& kind = GetParam();
-    qboxemu_set_virtual_time(1);
+    const EmulatorClock clock;
     Run();
     Tick();
     qboxemu_unplug();
@@ -360,7 +373,7 @@ TEST_P(DigitalIoTest, ABoardGoneMidRunShowsNotAvailableWithoutStalling) {
     qboxemu_set_silent(1);
     qboxemu_clear_read_stats();
     Tick();
-    EXPECT_LE(qboxemu_waited_us(), 2 * platform::hid::ReadTimeoutMs * 1000LL);
+    EXPECT_LE(qboxemu_waited_us(), 2 * HidAnswerWaitMs * 1000LL);
     for (size_t i = 0; i < kind.Inputs.size(); ++i) EXPECT_EQ(Switch(i)->text(), "N/A");
     qboxemu_set_silent(0);
     Tick();
@@ -422,7 +435,7 @@ TEST_F(DigitalIoEmulatorTest, SwitchesPullTheirLinesAsTheyAreWired) {
 // while the demo runs (it would end the demo), only the clock is read.
 TEST_F(DigitalIoEmulatorTest, DemoTogglesTheI2cInputsOnlyWhileTheBusIsIdle) {
     constexpr long long Second = 1000000, QuietUs = 2 * Second;
-    qboxemu_set_virtual_time(1);
+    const EmulatorClock clock;
     qboxemu_set_demo(1);
     Button(*Panel, "RunStopButton")->click();
     ASSERT_TRUE(Panel->Running());

@@ -19,6 +19,18 @@
 
 namespace {
 
+// The emulator's virtual clock for the emulator and for the device link's
+// bounded waits: nothing waits in real time, and waits are counted.
+struct EmulatorClock {
+    EmulatorClock() {
+        qboxemu_set_virtual_time(1);
+        platform::clock::SetSteadySourceForTesting([] { return static_cast<std::int64_t>(qboxemu_now_us()); });
+    }
+    ~EmulatorClock() { platform::clock::SetSteadySourceForTesting(nullptr); }
+    EmulatorClock(const EmulatorClock&) = delete;
+    EmulatorClock& operator=(const EmulatorClock&) = delete;
+};
+
 // A memory of 256 bytes that records the addresses read and written.
 struct FakeMemory {
     std::array<std::uint8_t, 256> Bytes{};
@@ -161,7 +173,7 @@ protected:
     void SetUp() override {
         KitsTest::SetUp();
         qboxemu_insert_board(0);
-        qboxemu_set_virtual_time(1);
+        Clock = std::make_unique<EmulatorClock>();
         qboxemu_set_thermometer_timing(Pin, 0, DataSheetWriteUs);
         g_waitedMs = g_waits = 0;
         g_unplugAfterWaits = -1;
@@ -190,6 +202,13 @@ protected:
                Button(*Panel, "ExitButton")->isEnabled();
     }
 
+    void TearDown() override {
+        Panel.reset();
+        Clock.reset();
+        KitsTest::TearDown();
+    }
+
+    std::unique_ptr<EmulatorClock> Clock;
     std::unique_ptr<TEEPROMForm> Panel;
     QLineEdit* Edit = nullptr;
 };
