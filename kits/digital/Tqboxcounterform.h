@@ -3,10 +3,14 @@
 // kept, and the input level mirrored on an output line.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "Hiddevice.h"
+#include "KitForm.h"
 #include "Timermillis.h"
 
 namespace counters {
@@ -47,6 +51,9 @@ public:
 
     // One sample of the input (true = high) under the normal level chosen now.
     Outcome Sample(bool level, bool normalHigh);
+    // The board may not hold the mirror (a read went unanswered, a write did
+    // not go through): it is written again at the next sample.
+    void WriteMirrorAgain() { FOutputDirty = true; }
 
     int Count() const { return FCount; }
     bool LastLevel() const { return FLastLevel; }
@@ -62,3 +69,41 @@ private:
 };
 
 }  // namespace counters
+
+namespace Ui {
+class TQBOXCounterForm;
+}
+
+// One counter of the three-counters panel, docked into its dock site; the
+// panel passes its board device to every tick.
+class TQBOXCounterForm : public platform::KitForm {
+    Q_OBJECT
+public:
+    explicit TQBOXCounterForm(QWidget* owner);
+    ~TQBOXCounterForm() override;
+
+    // The lines counted and mirrored; the check box reads "Counter <number>".
+    void SetChannel(int number, int inPort, int inBit, int outPort, int outBit);
+    // Starts the counter afresh; with redisplay the labels show 0 at once.
+    void Reset(bool redisplay);
+    void ShowCount();
+    void ShowElapsedTime();
+    // One sample: reads the input, counts, mirrors it when due, shows it.
+    void Tick(HidDevice* device);
+    // N. High selected and the counter served again (the panel's Default).
+    void RestoreDefaults();
+
+    void ResetButtonClick(QObject* sender);
+
+private:
+    bool NormalHigh() const;
+
+    std::unique_ptr<Ui::TQBOXCounterForm> ui;
+    std::uint8_t FInPort = 0;
+    std::uint8_t FInBit = 0;
+    std::uint8_t FOutPort = 0;
+    std::uint8_t FOutBit = 0;
+    counters::EventCount FCounter;  // the count, the last level, the mirror's due flag, the stopwatch
+    QPixmap FLedOffBitmap;
+    QPixmap FLedOnBitmap;
+};

@@ -3,10 +3,15 @@
 // position once the countdown has run out.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+#include "Hiddevice.h"
+#include "KitForm.h"
 #include "Timermillis.h"
 
 namespace timers {
@@ -85,3 +90,60 @@ private:
 };
 
 }  // namespace timers
+
+namespace Ui {
+class TQBOXTimerForm;
+}
+
+namespace platform {
+class CSpinEdit;
+}
+
+// One timer of the three-timers panel, docked into its dock site; the panel
+// passes its board device to every tick. A timer only writes lines.
+class TQBOXTimerForm : public platform::KitForm {
+    Q_OBJECT
+public:
+    explicit TQBOXTimerForm(QWidget* owner);
+    ~TQBOXTimerForm() override;
+
+    // Lines A and B; the label reads "Timer <number>".
+    void SetChannel(int number, int portA, int bitA, int portB, int bitB);
+    // Ends any countdown: idle, "00:00:00", "&Start", N.O. and N.C. enabled;
+    // with applyNormal the normal position is written at the next tick.
+    void Reset(bool applyNormal);
+    // Starts a countdown from the spin edits; nothing while counting down.
+    void Start();
+    // The seconds left from the spin edits, shown.
+    void LoadRemaining();
+    void ShowRemaining();
+    // Writes position on (true) or off.
+    void SetOutput(HidDevice* device, bool on);
+    // One service of the timer.
+    void Tick(HidDevice* device);
+
+    // The panel enables Start/Cancel exactly while it runs.
+    void SetStartEnabled(bool enabled);
+    // N.O. checked (the panel's Default).
+    void RestoreDefaults();
+    bool CountingDown() const { return FCountdown.CountingDown(); }
+
+    void StartCancelButtonClick(QObject* sender);
+    void NOpenRadioButtonClick(QObject* sender);
+    void NCloseRadioButtonClick(QObject* sender);
+
+private:
+    bool NormallyOpen() const;
+    // A spin edit's value; a text that is not an integer counts as its
+    // minimum and is replaced by it.
+    static int SettingValue(platform::CSpinEdit* edit);
+
+    std::unique_ptr<Ui::TQBOXTimerForm> ui;
+    timers::Countdown FCountdown;  // seconds left, counting, the normal position's due flag, the stopwatch
+    timers::TimerLines FLines{};
+    // A position whose writes did not reach the board (it was pulled out): it
+    // is written again at the next tick that writes nothing else.
+    std::optional<bool> FUnwrittenPosition;
+    QPixmap FLedOffBitmap;
+    QPixmap FLedOnBitmap;
+};
