@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,33 @@ std::vector<std::string> Reports() {
 
 bool Shows(QLabel* image, const char* picture) {
     return image->pixmap().toImage() == pictures::Picture(picture, 32, 32, image->devicePixelRatioF()).toImage();
+}
+
+// Every caption fits its control at the program's font, and no two controls
+// of one container overlap (the hidden memo panel apart).
+void CheckLayout(QWidget& form) {
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&form)) continue;
+        const std::string name = w->objectName().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && !label->wordWrap()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << name;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            // The caption with room for the button's frame (its size hint has a minimum width).
+            const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 12, button->width()) << name;
+        } else if (auto* box = qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_LE(box->sizeHint().width(), box->width()) << name;
+        }
+        std::vector<QWidget*> siblings;
+        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(&form) && !c->objectName().isEmpty() && !c->objectName().startsWith("qt_"))
+                siblings.push_back(c);
+        for (size_t i = 0; i < siblings.size(); ++i)
+            for (size_t j = i + 1; j < siblings.size(); ++j)
+                EXPECT_FALSE(siblings[i]->geometry().intersects(siblings[j]->geometry()))
+                    << siblings[i]->objectName().toStdString() << " and " << siblings[j]->objectName().toStdString();
+    }
 }
 
 class CounterPanelTest : public KitsTest {
@@ -532,6 +560,18 @@ TEST_F(CounterPanelTest, KitsRow18DocksTheCountersPanel) {
     std::unique_ptr<platform::KitForm> panel(kits::CreateKitPanel(18, nullptr));
     ASSERT_NE(dynamic_cast<TQBOX3CountersForm*>(panel.get()), nullptr);
     EXPECT_EQ(panel->Caption(), "Control 3 counters via QBOX");
+}
+
+TEST_F(CounterPanelTest, EveryCaptionFitsAndNoControlsOverlap) {
+    TQBOX3CountersForm panel(nullptr);
+    Label(panel, "ConnectUSBLabel")->show();
+    CheckLayout(panel);
+    // The connect label under the Run button, clear of the lowest 16 pixels
+    // that the main window's footer covers.
+    QLabel* connect = Label(panel, "ConnectUSBLabel");
+    EXPECT_TRUE(connect->font().bold());
+    EXPECT_EQ(connect->x(), Button(panel, "RunStopButton")->x());
+    EXPECT_LE(connect->geometry().bottom(), panel.height() - 16);
 }
 
 }  // namespace
