@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "EmulatorLog.h"
 #include "Kitcatalog.h"
 #include "KitsTestSupport.h"
 #include "Pictures.h"
@@ -145,9 +146,7 @@ TEST(CounterTextTest, CountAndClockPictures) {
 // their line: "read P0.0", "low P0.5", "release P0.5", "level 15 P0.5".
 std::vector<std::string> Reports() {
     std::vector<std::string> out;
-    for (size_t i = 0; i < qboxemu_output_report_count(); ++i) {
-        unsigned char r[3];
-        qboxemu_output_report(i, r);
+    for (const Report& r : OutputReports()) {
         const int port = r[1] >> 4, code = r[1] & 0x0F;
         auto bitOf = [](unsigned mask) {
             for (int b = 0; b < 8; ++b)
@@ -498,9 +497,9 @@ struct Fault {
     const char* Name;
     void (*Begin)();
     void (*End)();
-    // The device link answers again at the first tick after the fault ends.
-    // (A pulled-out board is found again only once a write has failed on it;
-    // a board that answered for another port is asked again after a while.)
+    // The device link answers again at the first tick after the fault ends
+    // (a pulled-out board is found again then); a board that answered for
+    // another port is asked again only after a while.
     bool AnswersAtOnce;
 };
 
@@ -509,7 +508,7 @@ const Fault Faults[] = {
     {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }, true},
     {"answers for another port", [] { qboxemu_set_answer_port_offset(1); },
      [] { qboxemu_set_answer_port_offset(0); }, false},
-    {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }, false},
+    {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }, true},
 };
 
 // No answer is no level: while the board does not answer (the switch is

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "EmulatorLog.h"
 #include "Kitcatalog.h"
 #include "KitsTestSupport.h"
 #include "Pictures.h"
@@ -177,14 +178,6 @@ TEST_F(TimerClockTest, ResetAndANewNormalPositionAreWrittenAtTheNextTickOnce) {
 
 // ---- the panel on the emulated board ------------------------------------------------
 
-using Report = std::array<unsigned char, 3>;
-
-std::vector<Report> Reports() {
-    std::vector<Report> out(qboxemu_output_report_count());
-    for (size_t i = 0; i < out.size(); ++i) qboxemu_output_report(i, out[i].data());
-    return out;
-}
-
 // The reports of one position write on lines A (port.bit) and B (port.bit):
 // on releases A and drives B low, off drives A low and releases B; level 15 on B.
 std::vector<Report> Position(int portA, int bitA, int portB, int bitB, bool on) {
@@ -346,7 +339,7 @@ TEST_F(TimerPanelTest, TheFirstTickWritesTheNormalPositionsAndThenNothing) {
     Run(panel);
     qboxemu_clear_logs();
     Tick(panel);
-    EXPECT_EQ(Reports(), (std::vector<Report>{{0x00, 0x01, 0x01}, {0x00, 0x02, 0xDF}, {0x00, 0x05, 0xF5}} +
+    EXPECT_EQ(OutputReports(), (std::vector<Report>{{0x00, 0x01, 0x01}, {0x00, 0x02, 0xDF}, {0x00, 0x05, 0xF5}} +
                           Position(2, true) + Position(3, true)));
     EXPECT_EQ(Position(2, true), (std::vector<Report>{{0x00, 0x11, 0x01}, {0x00, 0x02, 0xBF}, {0x00, 0x05, 0xF6}}));
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Shows(Label(Timer(panel, n), "LEDImage"), pictures::LedOn)) << n;
@@ -380,7 +373,7 @@ TEST_F(TimerPanelTest, PositionsOfNOAndNCBeforeAndAfterExpiry) {
         Tick(panel);
         qboxemu_clear_logs();
         for (int i = 0; i < 4; ++i) Tick(panel);  // 1000 ms: expired at the fourth
-        EXPECT_EQ(Reports(), Position(3, !normallyOpen));
+        EXPECT_EQ(OutputReports(), Position(3, !normallyOpen));
         EXPECT_EQ(Lines(3), normallyOpen ? off : on);
         EXPECT_TRUE(Shows(Label(Timer(panel, 3), "LEDImage"), normallyOpen ? pictures::LedOff : pictures::LedOn));
         EXPECT_EQ(StartCancel(panel, 3)->text(), "&Start");
@@ -395,7 +388,7 @@ TEST_F(TimerPanelTest, AZeroSecondStartWritesBothPositionsInOneTick) {
     EXPECT_EQ(StartCancel(panel, 2)->text(), "&Cancel");
     EXPECT_FALSE(Child<QWidget>(Timer(panel, 2), "NormalStatusPanel")->isEnabled());
     Tick(panel);
-    EXPECT_EQ(Reports(), Position(2, true) + Position(2, false));
+    EXPECT_EQ(OutputReports(), Position(2, true) + Position(2, false));
     EXPECT_EQ(StartCancel(panel, 2)->text(), "&Start");
     EXPECT_TRUE(Child<QWidget>(Timer(panel, 2), "NormalStatusPanel")->isEnabled());
     EXPECT_EQ(Display(panel, 2), "00:00:00");
@@ -467,12 +460,12 @@ TEST_F(TimerPanelTest, CancelAndResetAllMakeTheTimersIdleAndWriteTheNormalPositi
     EXPECT_EQ(StartCancel(panel, 1)->text(), "&Start");
     EXPECT_EQ(qboxemu_output_report_count(), 0u);
     Tick(panel);
-    EXPECT_EQ(Reports(), Position(1, true));
+    EXPECT_EQ(OutputReports(), Position(1, true));
 
     qboxemu_clear_logs();
     Button(panel, "ResetAllButton")->click();
     Tick(panel);
-    EXPECT_EQ(Reports(), Position(1, true) + Position(2, true) + Position(3, true));
+    EXPECT_EQ(OutputReports(), Position(1, true) + Position(2, true) + Position(3, true));
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(StartCancel(panel, n)->text(), "&Start") << n;
     Tick(panel, 10'000);
     EXPECT_EQ(Lines(3), (std::array<int, 3>{0, 1, 15}));  // timer 3 never expires now
@@ -493,7 +486,7 @@ TEST_F(TimerPanelTest, StartAllLeavesACountingTimerAsItIs) {
     EXPECT_EQ(Display(panel, 2), "00:00:09");
     EXPECT_EQ(Display(panel, 3), "00:00:20");
     Tick(panel);
-    EXPECT_EQ(Reports(), Position(1, true) + Position(3, true));
+    EXPECT_EQ(OutputReports(), Position(1, true) + Position(3, true));
 }
 
 // Stop cancels every countdown; the lines stay as last written until the
@@ -528,7 +521,7 @@ TEST_F(TimerPanelTest, StopMakesEveryTimerIdleAndTheNextRunWritesTheNormalPositi
     Run(panel);
     qboxemu_clear_logs();
     Tick(panel);
-    EXPECT_EQ(Reports(), Position(1, true) + Position(2, true) + Position(3, true));
+    EXPECT_EQ(OutputReports(), Position(1, true) + Position(2, true) + Position(3, true));
 }
 
 // The radio button that becomes checked writes the new normal position at the
@@ -541,7 +534,7 @@ TEST_F(TimerPanelTest, ANewNormalPositionIsWrittenAtTheNextTick) {
     Radio(timer, "NCloseRadioButton")->click();
     EXPECT_EQ(qboxemu_output_report_count(), 0u);
     Tick(panel);
-    EXPECT_EQ(Reports(), Position(1, false));
+    EXPECT_EQ(OutputReports(), Position(1, false));
     qboxemu_clear_logs();
     Radio(timer, "NCloseRadioButton")->click();
     Tick(panel);
@@ -553,7 +546,7 @@ TEST_F(TimerPanelTest, ANewNormalPositionIsWrittenAtTheNextTick) {
     qboxemu_clear_logs();
     Radio(timer, "NOpenRadioButton")->click();
     Tick(panel);
-    EXPECT_EQ(Reports(), Position(1, true));
+    EXPECT_EQ(OutputReports(), Position(1, true));
     EXPECT_EQ(Lines(1), (std::array<int, 3>{0, 1, 15}));
 }
 
@@ -621,7 +614,7 @@ TEST_F(TimerPanelTest, AnUnpluggedBoardStallsNothingAndGetsTheUnwrittenPositionW
     qboxemu_clear_logs();
     Tick(panel);
     EXPECT_TRUE(Label(panel, "ConnectUSBLabel")->isHidden());
-    EXPECT_EQ(Reports(), Position(1, false));
+    EXPECT_EQ(OutputReports(), Position(1, false));
     EXPECT_EQ(Lines(1), (std::array<int, 3>{1, 0, 15}));
     qboxemu_clear_logs();
     Tick(panel);
