@@ -6,10 +6,14 @@
 #include "Pictures.h"
 #include "Teepromform.h"
 #include "Tqbox1tform.h"
+#include "Tqbox3countersform.h"
 #include "Tqbox3ioform.h"
+#include "Tqbox3timersform.h"
 #include "Tqbox4tform.h"
 #include "Tqbox6ioform.h"
+#include "Tqboxcounterform.h"
 #include "Tqboxthrform.h"
+#include "Tqboxtimerform.h"
 #include "Tthrchannelsettingsform.h"
 
 namespace kits {
@@ -76,9 +80,9 @@ const KitRow KitRows[] = {
     {"QBOX2HiImMenuItem", "QBOX-2 Hi. I&m. Ch.", "QBOXadc2hiImToolButton", ToolbarHiIm2, nullptr, nullptr,
      nullptr},
     {"QBOX3countersMenuItem", "QBOX-3 C&ounters", "QBOX3countersToolButton", ToolbarCounters3, "N6",
-     "ToolButton4", nullptr},
+     "ToolButton4", Make<TQBOX3CountersForm>},
     {"QBOX3timersMenuItem", "QBOX-3 Timer&s", "QBOX3timersToolButton", ToolbarTimers3, nullptr, nullptr,
-     nullptr},
+     Make<TQBOX3timersForm>},
     {"ExitMenuItem", "E&xit", nullptr, nullptr, "N7", nullptr, nullptr, RowAction::CloseWindow, "Ctrl+X"},
 };
 
@@ -94,10 +98,10 @@ const StartupForm StartupForms[] = {
     {"TNernstParametersForm", nullptr},
     {"TPhCalibrationForm", nullptr},
     {"TCalibrationProgressForm", nullptr},
-    {"TQBOXCounterForm", nullptr},
-    {"TQBOX3CountersForm", nullptr},
-    {"TQBOXTimerForm", nullptr},
-    {"TQBOX3timersForm", nullptr},
+    {"TQBOXCounterForm", MakeHidden<TQBOXCounterForm>},
+    {"TQBOX3CountersForm", MakeHidden<TQBOX3CountersForm>},
+    {"TQBOXTimerForm", MakeHidden<TQBOXTimerForm>},
+    {"TQBOX3timersForm", MakeHidden<TQBOX3timersForm>},
 };
 
 }  // namespace
