@@ -6,12 +6,19 @@
 #include "KitForm.h"
 #include "Pictures.h"
 #include "Tcalibrationprogressform.h"
+#include "Teepromform.h"
 #include "Tnernstparametersform.h"
 #include "Tphcalibrationform.h"
 #include "Tqbox1tform.h"
+#include "Tqbox3countersform.h"
+#include "Tqbox3ioform.h"
+#include "Tqbox3timersform.h"
 #include "Tqbox4tform.h"
+#include "Tqbox6ioform.h"
+#include "Tqboxcounterform.h"
 #include "Tqboxphform.h"
 #include "Tqboxthrform.h"
+#include "Tqboxtimerform.h"
 #include "Tthrchannelsettingsform.h"
 
 namespace kits {
@@ -39,7 +46,8 @@ using pictures::ToolbarAdc1Diff, pictures::ToolbarAdc1Se, pictures::ToolbarAdc2D
 // Menu item, caption, tool button, picture, separators before the row (menu,
 // tool bar), the panel factory with the row's set-up.
 const KitRow KitRows[] = {
-    {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton", ToolbarEeprom, nullptr, nullptr, nullptr},
+    {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton", ToolbarEeprom, nullptr, nullptr,
+     Make<TEEPROMForm>},
     {"QBOXto1TempMenuItem", "QBOX-&Temp. 1 Ch.", "QBOX1tToolButton", ToolbarTemperature1, "N2", "ToolButton1",
      Make<TQBOX1tForm>},
     {"QBOXto4TempMenuItem", "QBOX-Tem&p. 4 Ch.", "QBOX4tToolButton", ToolbarTemperature4, nullptr, nullptr,
@@ -56,8 +64,8 @@ const KitRow KitRows[] = {
          panel->SetVariant(4);
          return panel.release();
      }},
-    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", nullptr},
-    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, nullptr},
+    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", Make<TQBOX3ioForm>},
+    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, Make<TQBOX6ioForm>},
     {"QBOXADCmax1236MenuItem", "QBOX-MAX-123&6", "QBOXmax1236ToolButton", ToolbarMax1236, "N4", "ToolButton3",
      nullptr},
     {"QBOXadc1TempMenuItem", "QBOX-ADC &1 S.E. Ch.", "QBOXadc1ToolButton", ToolbarAdc1Se, nullptr, nullptr,
@@ -89,9 +97,9 @@ const KitRow KitRows[] = {
     {"QBOX2HiImMenuItem", "QBOX-2 Hi. I&m. Ch.", "QBOXadc2hiImToolButton", ToolbarHiIm2, nullptr, nullptr,
      nullptr},
     {"QBOX3countersMenuItem", "QBOX-3 C&ounters", "QBOX3countersToolButton", ToolbarCounters3, "N6",
-     "ToolButton4", nullptr},
+     "ToolButton4", Make<TQBOX3CountersForm>},
     {"QBOX3timersMenuItem", "QBOX-3 Timer&s", "QBOX3timersToolButton", ToolbarTimers3, nullptr, nullptr,
-     nullptr},
+     Make<TQBOX3timersForm>},
     {"ExitMenuItem", "E&xit", nullptr, nullptr, "N7", nullptr, nullptr, RowAction::CloseWindow, "Ctrl+X"},
 };
 
@@ -107,10 +115,10 @@ const StartupForm StartupForms[] = {
     {"TNernstParametersForm", MakeHidden<TNernstParametersForm>},
     {"TPhCalibrationForm", MakeHidden<TPhCalibrationForm>},
     {"TCalibrationProgressForm", MakeHidden<TCalibrationProgressForm>},
-    {"TQBOXCounterForm", nullptr},
-    {"TQBOX3CountersForm", nullptr},
-    {"TQBOXTimerForm", nullptr},
-    {"TQBOX3timersForm", nullptr},
+    {"TQBOXCounterForm", MakeHidden<TQBOXCounterForm>},
+    {"TQBOX3CountersForm", MakeHidden<TQBOX3CountersForm>},
+    {"TQBOXTimerForm", MakeHidden<TQBOXTimerForm>},
+    {"TQBOX3timersForm", MakeHidden<TQBOX3timersForm>},
 };
 
 }  // namespace
