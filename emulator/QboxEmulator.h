@@ -7,11 +7,13 @@
  * and tools call the functions below to arrange devices, set what the chips
  * measure, inject faults and read what went over the wire.
  *
- * Until the first call of any qboxemu_ function the emulator runs its demo:
- * one board at index 0, temperatures and voltages drifting slowly, inputs
- * toggling. The first control call switches the demo off and starts from the
- * reset state (as qboxemu_reset); qboxemu_set_demo switches it on again, and
- * any later control call switches it off, leaving the state as it is.
+ * Until the first call of any qboxemu_ function (qboxemu_now_us excepted)
+ * the emulator runs its demo: one board at index 0, temperatures and
+ * voltages drifting slowly, inputs toggling, the thermometers taking their
+ * data-sheet times. The first control call switches the demo off and starts
+ * from the reset state (as qboxemu_reset); qboxemu_set_demo switches it on
+ * again, and any later control call switches it off, leaving the state as it
+ * is.
  *
  * Indexes are member indexes: positions in the hid_enumerate list. Paths are
  * "qboxemu:N", N counting insertions, so a path stays valid while its device
@@ -21,7 +23,8 @@
  * (any other length or report ID: -1). hid_read_timeout returns the input
  * report without its report ID: 2 bytes [command, value]. A negative timeout
  * blocks for at most 1000 ms. hid_error gives a short text of the last failure
- * ("Permission denied", "No such device", "Invalid argument").
+ * ("Permission denied", "No such device", "Invalid argument", "Input/output
+ * error").
  *
  * The three logs keep their newest 1,000,000 entries each. All functions are
  * thread-safe (one lock).
@@ -73,6 +76,14 @@ void qboxemu_set_silent(int silent);
 /* Answers to read requests name port (requested port + offset) & 15, so they
  * match no request of the host. 0 switches the fault off. */
 void qboxemu_set_answer_port_offset(int offset);
+/* The board stays listed and opens, but every hid_read, hid_read_timeout and
+ * hid_write on its handles returns -1 ("Input/output error"). */
+void qboxemu_set_read_fails(int fails);
+/* Every input report the board delivers (answers and repeated reports alike)
+ * is replaced by garbage: pseudo-random bytes whose command byte never has
+ * code 6 or 7, so it never repeats a read request. The sequence is the same
+ * after every qboxemu_reset. */
+void qboxemu_set_garbage(int on);
 /* Puts one input report [0x00, byte1, byte2] into the queue of every open
  * board handle and makes it the board's current input report. */
 void qboxemu_inject_input_report(unsigned char byte1, unsigned char byte2);
@@ -89,6 +100,43 @@ void qboxemu_inject_input_report(unsigned char byte1, unsigned char byte2);
 void qboxemu_set_poll_interval_us(long interval_us);
 /* Reports waiting in the queue of the first open board handle. */
 int qboxemu_queued_input_reports(void);
+
+/* ---- the emulator clock ------------------------------------------------ */
+
+/* Every time in the emulator (timed delivery, read timeouts, the chips'
+ * conversion and write times, the demo) runs on one clock in microseconds.
+ * It starts at 0 at qboxemu_reset and never goes back.
+ *
+ * Real time (the default, and after qboxemu_reset): the clock follows a
+ * monotonic real clock; reads wait in real time.
+ *
+ * Virtual time (on = 1): nothing waits in real time. The clock moves only
+ * when a read waits or qboxemu_advance_us is called. A read on an empty queue
+ * moves the clock to the handle's next timed delivery when that comes within
+ * its timeout and returns that report; otherwise it moves the clock on by the
+ * whole timeout and returns 0. So a read with timeout T on a silent board
+ * moves the clock by exactly T ms. Switching either way keeps the clock's
+ * reading and starts timed delivery over from that moment on every handle. */
+void qboxemu_set_virtual_time(int on);
+/* The emulator clock in microseconds. Unlike the other functions this one
+ * does not end the demo, so that a program's clock may read it. */
+long long qboxemu_now_us(void);
+/* Lets us microseconds pass on the emulator clock (in real time: the clock
+ * jumps on): the deliveries due in that time are queued (up to the queue
+ * bound) and the chips' conversions and writes due by then complete. */
+void qboxemu_advance_us(long long us);
+
+/* ---- read statistics --------------------------------------------------- */
+
+/* Reads (hid_read, hid_read_timeout with a timeout other than 0) that waited
+ * their whole timeout and returned 0 bytes. A read with timeout 0 that finds
+ * nothing is a poll and is not counted. */
+long long qboxemu_timed_out_read_count(void);
+/* Total time reads spent waiting, in microseconds of the emulator clock
+ * (virtual or real); a read that found a report at once adds nothing. */
+long long qboxemu_waited_us(void);
+/* Sets both counts to 0 (qboxemu_reset does too). */
+void qboxemu_clear_read_stats(void);
 
 /* ---- board lines ------------------------------------------------------ */
 
@@ -111,26 +159,48 @@ void qboxemu_set_thermometer_present(int pin, int present);
  * kept within -55 to 200.96875 (what the host's decoding gives back). The two
  * result bytes are the value in 1/256 degree, 16-bit two's complement, the low
  * three bits zero: 25.5 -> 0x19 0x80, -0.03125 -> 0xFF 0xF8. At reset every
- * chip measures 25.0. Reads after 0xAA give the bytes of the value set now. */
+ * chip measures 25.0.
+ * A conversion (0xEE) measures the value set when it starts; reads after 0xAA
+ * give the result of the last completed conversion. Before the first one the
+ * register holds its power-up value 0xC4 0x00 (-60 degrees, outside the
+ * measuring range). A 0xEE while a conversion runs lets that one finish. */
 void qboxemu_set_temperature(int pin, double celsius);
 /* The two result bytes the chip returns, given directly. */
 void qboxemu_set_temperature_raw(int pin, unsigned char msb, unsigned char lsb);
 /* Number of conversions started (command 0xEE) on that chip. */
 int qboxemu_conversion_count(int pin);
+/* Times of the thermometer at pin 0..7 (-1: all eight), in microseconds of
+ * the emulator clock: a conversion (command 0xEE) completes conversion_us
+ * after it starts, and a memory write (command 0x17 with data bytes, ended by
+ * STOP) keeps the chip busy for write_us, during which it does not acknowledge
+ * its address. Both are 0 at qboxemu_reset (results at once, never busy); the
+ * demo uses 750000 and 50000 (data-sheet conversion of up to 1 s, write time
+ * of at most 50 ms). */
+void qboxemu_set_thermometer_timing(int pin, long conversion_us, long write_us);
 /* The chip's memory byte at address 0..255 (0xFF at reset; -1 for an invalid
- * pin or address). Command 0x17 takes one address byte; bytes written after it
- * are stored and bytes read (after a repeated START) returned from that
- * address on, the address counting up and wrapping at 256. */
+ * pin or address), as it stands now: a write shows once its write time is
+ * up. Command 0x17 takes one address byte. Bytes written after it go into the
+ * 8-byte page of that address, the address rolling over within the page (of
+ * more than eight bytes the last eight stay); they are stored when STOP ends
+ * the write and not at all when a repeated START ends it. Bytes read (after a
+ * repeated START) come from that address on, counting up through the whole
+ * memory and wrapping at 256. Any command byte other than 0xEE, 0xAA and 0x17
+ * is not acknowledged. */
 int qboxemu_thermometer_memory(int pin, int address);
 void qboxemu_set_thermometer_memory(int pin, int address, unsigned char value);
 
 /* ---- chips: MAX1236 converter at 7-bit address 0x34 -------------------- */
 
 void qboxemu_set_max1236_present(int present);
-/* Voltage in volts at AIN0..AIN3 (0 at reset). A conversion gives
+/* Voltage in volts at AIN0..AIN3 (0 at reset); this also puts these settable
+ * voltages back in place of any other front end. A conversion gives
  * round(volts / reference * 4096), clipped to 0..4095 (unipolar) or
  * -2048..2047 (bipolar, sent as 12-bit two's complement); the reference is
- * the supply for SEL 00X, the external one for 01X, 4.096 V for 1XX. The
+ * the supply for SEL 00X, the external one for 01X, 4.096 V for 1XX.
+ * Single-ended inputs always convert unipolar, whatever the BIP bit; pairs
+ * convert bipolar under BIP. Under SEL 01X the REF/AIN3 pin is the external
+ * reference's input and under 11X the internal reference's output, so AIN3
+ * is no input then: converting it converts the reference itself (4095). The
  * scan runs when the read address arrives; reading past its results runs the
  * next scan. */
 void qboxemu_set_analog_input(int channel, double volts);

@@ -1,25 +1,112 @@
 #include "Kitcatalog.h"
 
+#include <iterator>
+
 #include "KitForm.h"
+#include "Pictures.h"
 #include "Tqbox1tform.h"
 #include "Tqbox4tform.h"
 
 namespace kits {
 
-platform::KitForm* CreateKitPanel(int row, QWidget* owner) {
-    switch (row) {
-    case 2:
-        return new TQBOX1tForm(owner);
-    case 3:
-        return new TQBOX4tForm(owner);
-    default:
-        return nullptr;
-    }
+namespace {
+
+// A panel of class Panel without set-up.
+template <class Panel>
+platform::KitForm* Make(QWidget* owner) {
+    return new Panel(owner);
 }
 
-std::vector<std::unique_ptr<QWidget>> CreateStartupForms() {
+// A hidden start-up form of class Form.
+template <class Form>
+QWidget* MakeHidden() {
+    return new Form(nullptr);
+}
+
+using pictures::ToolbarAdc1Diff, pictures::ToolbarAdc1Se, pictures::ToolbarAdc2Diff, pictures::ToolbarAdc2Se,
+    pictures::ToolbarAdc4Se, pictures::ToolbarCounters3, pictures::ToolbarEeprom, pictures::ToolbarHiIm1,
+    pictures::ToolbarHiIm2, pictures::ToolbarIo3, pictures::ToolbarIo6, pictures::ToolbarMax1236,
+    pictures::ToolbarPh, pictures::ToolbarPhAtc, pictures::ToolbarTemperature1, pictures::ToolbarTemperature4,
+    pictures::ToolbarThermistor1, pictures::ToolbarThermistor4, pictures::ToolbarTimers3;
+
+// Menu item, caption, tool button, picture, separators before the row (menu,
+// tool bar), the panel factory with the row's set-up.
+const KitRow KitRows[] = {
+    {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton", ToolbarEeprom, nullptr, nullptr, nullptr},
+    {"QBOXto1TempMenuItem", "QBOX-&Temp. 1 Ch.", "QBOX1tToolButton", ToolbarTemperature1, "N2", "ToolButton1",
+     Make<TQBOX1tForm>},
+    {"QBOXto4TempMenuItem", "QBOX-Tem&p. 4 Ch.", "QBOX4tToolButton", ToolbarTemperature4, nullptr, nullptr,
+     Make<TQBOX4tForm>},
+    {"QBOXadc1TherMenuItem", "QBOX-Temp. 1 T&hermistor ", "ToolButton6", ToolbarThermistor1, nullptr, nullptr,
+     nullptr},
+    {"QBOXadc4TherMenuItem", "QBOX-Temp. 4 The&rmistors", "ToolButton7", ToolbarThermistor4, nullptr, nullptr,
+     nullptr},
+    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", nullptr},
+    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, nullptr},
+    {"QBOXADCmax1236MenuItem", "QBOX-MAX-123&6", "QBOXmax1236ToolButton", ToolbarMax1236, "N4", "ToolButton3",
+     nullptr},
+    {"QBOXadc1TempMenuItem", "QBOX-ADC &1 S.E. Ch.", "QBOXadc1ToolButton", ToolbarAdc1Se, nullptr, nullptr,
+     nullptr},
+    {"QBOXadc2TempMenuItem", "QBOX-ADC &2 S.E. Ch.", "QBOXadc2ToolButton", ToolbarAdc2Se, nullptr, nullptr,
+     nullptr},
+    {"QBOXadc4TempMenuItem", "QBOX-ADC &4 S.E. Ch.", "QBOXadc4ToolButton", ToolbarAdc4Se, nullptr, nullptr,
+     nullptr},
+    {"QBOXadc1diffChMenuItem", "QBOX-ADC 1 &DIFF Ch. ", "QBOXadc1diffToolButton", ToolbarAdc1Diff, nullptr,
+     nullptr, nullptr},
+    {"QBOXadc2diffChMenuItem", "QBOX-ADC 2 DI&FF Ch. ", "QBOXadc4diffToolButton", ToolbarAdc2Diff, nullptr,
+     nullptr, nullptr},
+    {"QBOXpHMenuItem", "QBOX-&pH", "QBOXpHToolButton", ToolbarPh, "N1", "ToolButton8", nullptr},
+    {"QBOXpHATCMenuItem", "QBOX-pH + &ATC", "QBOXpHATCToolButton", ToolbarPhAtc, nullptr, nullptr, nullptr},
+    {"QBOX1HiImMenuItem", "QBOX-1 Hi. &Im. Ch.", "QBOXadc1hiImToolButton", ToolbarHiIm1, "N5", "ToolButton11",
+     nullptr},
+    {"QBOX2HiImMenuItem", "QBOX-2 Hi. I&m. Ch.", "QBOXadc2hiImToolButton", ToolbarHiIm2, nullptr, nullptr,
+     nullptr},
+    {"QBOX3countersMenuItem", "QBOX-3 C&ounters", "QBOX3countersToolButton", ToolbarCounters3, "N6",
+     "ToolButton4", nullptr},
+    {"QBOX3timersMenuItem", "QBOX-3 Timer&s", "QBOX3timersToolButton", ToolbarTimers3, nullptr, nullptr,
+     nullptr},
+    {"ExitMenuItem", "E&xit", nullptr, nullptr, "N7", nullptr, nullptr, RowAction::CloseWindow, "Ctrl+X"},
+};
+
+// After the main window, in this order.
+const StartupForm StartupForms[] = {
+    {"TQBOX4tForm", MakeHidden<TQBOX4tForm>},
+    {"TQBOXadcForm", nullptr},
+    {"THelpAboutForm", nullptr},  // built by the shell
+    {"TAdcChannelForm", nullptr},
+    {"TQBOXthrForm", nullptr},
+    {"TThrChannelSettingsForm", nullptr},
+    {"TQBOXpHForm", nullptr},
+    {"TNernstParametersForm", nullptr},
+    {"TPhCalibrationForm", nullptr},
+    {"TCalibrationProgressForm", nullptr},
+    {"TQBOXCounterForm", nullptr},
+    {"TQBOX3CountersForm", nullptr},
+    {"TQBOXTimerForm", nullptr},
+    {"TQBOX3timersForm", nullptr},
+};
+
+}  // namespace
+
+std::span<const KitRow> KitTable() { return KitRows; }
+
+platform::KitForm* CreateKitPanel(int row, QWidget* owner) {
+    if (row < 1 || row > static_cast<int>(std::size(KitRows))) return nullptr;
+    const KitRow& kit = KitRows[row - 1];
+    if (kit.Action != RowAction::DockPanel || !kit.Create) return nullptr;
+    return kit.Create(owner);
+}
+
+std::span<const StartupForm> StartupFormTable() { return StartupForms; }
+
+std::vector<std::unique_ptr<QWidget>> CreateStartupForms(ShellFormFactory shellForm) {
     std::vector<std::unique_ptr<QWidget>> forms;
-    forms.emplace_back(new TQBOX4tForm(nullptr));
+    for (const StartupForm& form : StartupForms) {
+        if (form.Create)
+            forms.emplace_back(form.Create());
+        else if (shellForm)
+            if (std::unique_ptr<QWidget> built = shellForm(form.ClassName)) forms.push_back(std::move(built));
+    }
     return forms;
 }
 

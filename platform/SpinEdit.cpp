@@ -1,11 +1,8 @@
 #include "SpinEdit.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <climits>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QRegularExpression>
 
 #include "Errors.h"
@@ -13,35 +10,7 @@
 
 namespace platform {
 
-namespace {
-
-// The repeat timing of a held arrow: first repeat after 400 ms, then every 100 ms.
-class SpinStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        switch (hint) {
-            case SH_SpinBox_ClickAutoRepeatThreshold: return 400;
-            case SH_SpinBox_ClickAutoRepeatRate: return 100;
-            case SH_SpinBox_KeyPressAutoRepeatRate: return 100;
-            default: return QProxyStyle::styleHint(hint, option, widget, returnData);
-        }
-    }
-};
-
-QStyle* SharedSpinStyle() {
-    static QPointer<SpinStyle> style;
-    if (!style) {
-        style = new SpinStyle;
-        style->setParent(qApp);
-    }
-    return style;
-}
-
-}  // namespace
-
 CSpinEdit::CSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
-    setStyle(SharedSpinStyle());
     setAccelerated(false);
     setKeyboardTracking(true);
     connect(lineEdit(), &QLineEdit::textChanged, this, &CSpinEdit::Changed);

@@ -1,7 +1,7 @@
 // The integer spin edit: its value reads the text as an integer, a text that
 // is not an integer reads as its minimum; it clamps to its range only when it
 // loses the focus; arrows step by the increment, repeating after 400 ms and
-// then every 100 ms.
+// then every 100 ms (the program's style sets that timing, platform/Application).
 #pragma once
 
 #include <QAbstractSpinBox>

@@ -1,5 +1,6 @@
 #include "Widgets.h"
 
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -34,8 +35,37 @@ void Panel::SetBevel(Bevel bevel) {
 
 void Panel::SetBevelLowered(bool lowered) { SetBevel(lowered ? Bevel::Lowered : Bevel::None); }
 
-void Panel::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+bool Panel::Sunken() const { return frameShape() == QFrame::Panel && frameShadow() == QFrame::Sunken; }
+
+void Panel::DrawSunkenFrame(QPainter& painter) const {
+    // Dark above and left, a lighter grey below and right: still sunken, and
+    // unlike the style's white lower edges visible on the window's grey.
+    const QColor upper = palette().color(QPalette::Dark);
+    const QColor lower = palette().color(QPalette::Mid);
+    const QRect r = rect();
+    for (int i = 0; i < lineWidth(); ++i) {
+        const QRect e = r.adjusted(i, i, -i, -i);
+        painter.fillRect(QRect(e.left(), e.top(), e.width(), 1), upper);
+        painter.fillRect(QRect(e.left(), e.top() + 1, 1, e.height() - 1), upper);
+        painter.fillRect(QRect(e.left() + 1, e.bottom(), e.width() - 1, 1), lower);
+        painter.fillRect(QRect(e.right(), e.top() + 1, 1, e.height() - 2), lower);
+    }
+}
+
+void Panel::childEvent(QChildEvent* event) {
+    QFrame::childEvent(event);
+    // A label is fully built only when it is polished.
+    if (event->type() != QEvent::ChildPolished || !Sunken()) return;
+    if (auto* label = qobject_cast<QLabel*>(event->child()); label && label->indent() < 0)
+        label->setIndent(TextMargin);
+}
+
+void Panel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (Sunken())
+        DrawSunkenFrame(painter);
+    else
+        drawFrame(&painter);
     if (FCaption.isEmpty()) return;
     QRegion free(contentsRect());
     for (QObject* child : children()) {
@@ -43,7 +73,6 @@ void Panel::paintEvent(QPaintEvent* event) {
         if (w && !w->isWindow() && w->isVisibleTo(this)) free -= QRegion(w->geometry());
     }
     if (free.isEmpty()) return;
-    QPainter painter(this);
     painter.setClipRegion(free);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));

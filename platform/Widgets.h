@@ -6,6 +6,8 @@
 
 #include "Events.h"
 
+class QPainter;
+
 namespace platform {
 
 // A label that reports clicks (web links).
@@ -27,7 +29,10 @@ void OnLabelClick(LinkLabel* sender, R* receiver, Handler<R> handler) {
 }
 
 // A panel: a frame with an optional bevel and a caption painted centred
-// wherever its children do not cover it.
+// wherever its children do not cover it. A lowered bevel (a sunken panel
+// frame, as the value displays have) is drawn so that all four sides show on
+// the window's grey, and the labels it holds keep their text a few pixels off
+// the frame.
 class Panel : public QFrame {
     Q_OBJECT
     Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
@@ -44,10 +49,18 @@ public:
     bool BevelLowered() const { return FBevel == Bevel::Lowered; }
     void SetBevelLowered(bool lowered);
 
+    // The gap between a lowered bevel and the text of a label inside it, on
+    // the side the text is aligned to (unless the label sets its own indent).
+    static constexpr int TextMargin = 4;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
+    bool Sunken() const;
+    void DrawSunkenFrame(QPainter& painter) const;
+
     QString FCaption;
     Bevel FBevel = Bevel::None;
 };

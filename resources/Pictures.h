@@ -7,28 +7,48 @@
 
 namespace pictures {
 
-// Tool-bar pictures, 32 x 32, in Kits-menu order (index = picture number).
+// Tool-bar pictures, 32 x 32, one per kit button; the kit table names them.
+inline constexpr const char* ToolbarEeprom = ":/pictures/toolbar/eeprom.svg";
+inline constexpr const char* ToolbarTemperature1 = ":/pictures/toolbar/temperature-1.svg";
+inline constexpr const char* ToolbarTemperature4 = ":/pictures/toolbar/temperature-4.svg";
+inline constexpr const char* ToolbarThermistor1 = ":/pictures/toolbar/thermistor-1.svg";
+inline constexpr const char* ToolbarThermistor4 = ":/pictures/toolbar/thermistor-4.svg";
+inline constexpr const char* ToolbarIo3 = ":/pictures/toolbar/io-3.svg";
+inline constexpr const char* ToolbarIo6 = ":/pictures/toolbar/io-6.svg";
+inline constexpr const char* ToolbarMax1236 = ":/pictures/toolbar/max1236.svg";
+inline constexpr const char* ToolbarAdc1Se = ":/pictures/toolbar/adc-1-se.svg";
+inline constexpr const char* ToolbarAdc2Se = ":/pictures/toolbar/adc-2-se.svg";
+inline constexpr const char* ToolbarAdc4Se = ":/pictures/toolbar/adc-4-se.svg";
+inline constexpr const char* ToolbarAdc1Diff = ":/pictures/toolbar/adc-1-diff.svg";
+inline constexpr const char* ToolbarAdc2Diff = ":/pictures/toolbar/adc-2-diff.svg";
+inline constexpr const char* ToolbarPh = ":/pictures/toolbar/ph.svg";
+inline constexpr const char* ToolbarPhAtc = ":/pictures/toolbar/ph-atc.svg";
+inline constexpr const char* ToolbarHiIm1 = ":/pictures/toolbar/hi-im-1.svg";
+inline constexpr const char* ToolbarHiIm2 = ":/pictures/toolbar/hi-im-2.svg";
+inline constexpr const char* ToolbarCounters3 = ":/pictures/toolbar/counters-3.svg";
+inline constexpr const char* ToolbarTimers3 = ":/pictures/toolbar/timers-3.svg";
+// All of them, for the artwork checks.
 inline constexpr int ToolbarCount = 19;
 inline constexpr const char* Toolbar[ToolbarCount] = {
-    ":/pictures/toolbar/eeprom.svg",
-    ":/pictures/toolbar/temperature-1.svg",
-    ":/pictures/toolbar/temperature-4.svg",
-    ":/pictures/toolbar/thermistor-1.svg",
-    ":/pictures/toolbar/thermistor-4.svg",
-    ":/pictures/toolbar/io-3.svg",
-    ":/pictures/toolbar/io-6.svg",
-    ":/pictures/toolbar/max1236.svg",
-    ":/pictures/toolbar/adc-1-se.svg",
-    ":/pictures/toolbar/adc-2-se.svg",
-    ":/pictures/toolbar/adc-4-se.svg",
-    ":/pictures/toolbar/adc-1-diff.svg",
-    ":/pictures/toolbar/adc-2-diff.svg",
-    ":/pictures/toolbar/ph.svg",
-    ":/pictures/toolbar/ph-atc.svg",
-    ":/pictures/toolbar/hi-im-1.svg",
-    ":/pictures/toolbar/hi-im-2.svg",
-    ":/pictures/toolbar/counters-3.svg",
-    ":/pictures/toolbar/timers-3.svg",
+    ToolbarEeprom,
+    ToolbarTemperature1,
+    ToolbarTemperature4,
+    ToolbarThermistor1,
+    ToolbarThermistor4,
+    ToolbarIo3,
+    ToolbarIo6,
+    ToolbarMax1236,
+    ToolbarAdc1Se,
+    ToolbarAdc2Se,
+    ToolbarAdc4Se,
+    ToolbarAdc1Diff,
+    ToolbarAdc2Diff,
+    ToolbarPh,
+    ToolbarPhAtc,
+    ToolbarHiIm1,
+    ToolbarHiIm2,
+    ToolbarCounters3,
+    ToolbarTimers3,
 };
 
 inline constexpr const char* ProgramIcon = ":/pictures/qbox-kits.svg";

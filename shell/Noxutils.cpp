@@ -27,8 +27,10 @@ QString FindLauncher() {
     if (!path) return {};
     // Only absolute folders count: the current directory (where the logs go)
     // and relative PATH entries could hold a planted program of that name.
-    for (const QString& folder : QString::fromLocal8Bit(path).split(u':', Qt::SkipEmptyParts)) {
-        if (!QDir::isAbsolutePath(folder)) continue;
+    for (QString folder : QString::fromLocal8Bit(path).split(u':', Qt::SkipEmptyParts)) {
+        // Double quotes in an entry are not part of the folder ("/usr/bin" is /usr/bin).
+        folder.remove(u'"');
+        if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) continue;
         if (QString found = LauncherIn(folder); !found.isEmpty()) return found;
     }
     return {};

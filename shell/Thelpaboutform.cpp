@@ -6,8 +6,6 @@
 #include "Widgets.h"
 #include "ui_Thelpaboutform.h"
 
-THelpAboutForm* HelpAboutForm = nullptr;
-
 THelpAboutForm::THelpAboutForm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::THelpAboutForm>()) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -24,6 +24,3 @@ public:
 private:
     std::unique_ptr<Ui::THelpAboutForm> ui;
 };
-
-// The hidden instance built at start-up; never shown.
-extern THelpAboutForm* HelpAboutForm;

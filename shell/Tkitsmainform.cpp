@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QVBoxLayout>
+#include <QLayout>
+#include <QToolButton>
+#include <span>
 
 #include "Dialogs.h"
 #include "Events.h"
 #include "KitForm.h"
+#include "MenuWindow.h"
 #include "Kitcatalog.h"
 #include "Noxutils.h"
 #include "Pictures.h"
@@ -15,12 +18,21 @@
 #include "Widgets.h"
 #include "ui_Tkitsmainform.h"
 
-TKitsMainForm* KitsMainForm = nullptr;
-
 namespace {
 
 constexpr int FormClientWidth = 792;
 constexpr int FormClientHeight = 228;
+
+// The tool bar's items, left to right from its left edge.
+constexpr int ToolBarHeight = 49;
+constexpr int ToolButtonTop = 5;
+constexpr int ToolButtonWidth = 39;
+constexpr int ToolButtonHeight = 38;
+constexpr int ToolSeparatorWidth = 8;
+constexpr int ToolPictureSize = 32;
+
+// The Kits-menu row (1 to 19) that a menu item or tool button stands for.
+constexpr const char* KitRowProperty = "kitRow";
 
 }  // namespace
 
@@ -30,80 +42,58 @@ TKitsMainForm::TKitsMainForm(QWidget* owner) : QWidget(owner), ui(std::make_uniq
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // The menu bar above the client area; the window's size follows the client area.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(ui->MainMenu);
-    layout->addWidget(ui->ClientArea);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    platform::SetUpMenuWindow(this, ui->MainMenu, ui->ClientArea);
     SetClientHeight(FormClientHeight);
 
-    SetToolbarPictures();
+    BuildKitsMenuAndToolBar();
     platform::ShortcutFilter::Install();
 
-    using platform::OnClick;
-    using platform::OnMenu;
     using F = TKitsMainForm;
-    OnMenu(ui->QBOXtoEEPROMMenuItem, this, &F::QBOXtoEEPROMMenuItemClick);
-    OnMenu(ui->QBOXto1TempMenuItem, this, &F::QBOXto1TempMenuItemClick);
-    OnMenu(ui->QBOXto4TempMenuItem, this, &F::QBOXto4TempMenuItemClick);
-    OnMenu(ui->QBOXadc1TherMenuItem, this, &F::QBOXadc1TherMenuItemClick);
-    OnMenu(ui->QBOXadc4TherMenuItem, this, &F::QBOXadc4TherMenuItemClick);
-    OnMenu(ui->QBOX3IOMenuItem, this, &F::QBOX3IOMenuItemClick);
-    OnMenu(ui->QBOX6IOMenuItem, this, &F::QBOX6IOMenuItemClick);
-    OnMenu(ui->QBOXADCmax1236MenuItem, this, &F::QBOXADCmax1236MenuItemClick);
-    OnMenu(ui->QBOXadc1TempMenuItem, this, &F::QBOXadc1TempMenuItemClick);
-    OnMenu(ui->QBOXadc2TempMenuItem, this, &F::QBOXadc2TempMenuItemClick);
-    OnMenu(ui->QBOXadc4TempMenuItem, this, &F::QBOXadc4TempMenuItemClick);
-    OnMenu(ui->QBOXadc1diffChMenuItem, this, &F::QBOXadc1diffChMenuItemClick);
-    OnMenu(ui->QBOXadc2diffChMenuItem, this, &F::QBOXadc2diffChMenuItemClick);
-    OnMenu(ui->QBOXpHMenuItem, this, &F::QBOXpHMenuItemClick);
-    OnMenu(ui->QBOXpHATCMenuItem, this, &F::QBOXpHATCMenuItemClick);
-    OnMenu(ui->QBOX1HiImMenuItem, this, &F::QBOX1HiImMenuItemClick);
-    OnMenu(ui->QBOX2HiImMenuItem, this, &F::QBOX2HiImMenuItemClick);
-    OnMenu(ui->QBOX3countersMenuItem, this, &F::QBOX3countersMenuItemClick);
-    OnMenu(ui->QBOX3timersMenuItem, this, &F::QBOX3timersMenuItemClick);
-    OnMenu(ui->ExitMenuItem, this, &F::ExitMenuItemClick);
-    OnMenu(ui->HelpIndexMenuItem, this, &F::HelpIndexMenuItemClick);
-    OnMenu(ui->HelpAboutMenuItem, this, &F::HelpAboutMenuItemClick);
-
-    OnClick(ui->EEPROMToolButton, this, &F::EEPROMToolButtonClick);
-    OnClick(ui->QBOX1tToolButton, this, &F::QBOX1tToolButtonClick);
-    OnClick(ui->QBOX4tToolButton, this, &F::QBOX4tToolButtonClick);
-    OnClick(ui->ToolButton6, this, &F::ToolButton6Click);
-    OnClick(ui->ToolButton7, this, &F::ToolButton7Click);
-    OnClick(ui->QBOX3ioToolButton, this, &F::QBOX3ioToolButtonClick);
-    OnClick(ui->QBOX6ioToolButton, this, &F::QBOX6ioToolButtonClick);
-    OnClick(ui->QBOXmax1236ToolButton, this, &F::QBOXmax1236ToolButtonClick);
-    OnClick(ui->QBOXadc1ToolButton, this, &F::QBOXadc1ToolButtonClick);
-    OnClick(ui->QBOXadc2ToolButton, this, &F::QBOXadc2ToolButtonClick);
-    OnClick(ui->QBOXadc4ToolButton, this, &F::QBOXadc4ToolButtonClick);
-    OnClick(ui->QBOXadc1diffToolButton, this, &F::QBOXadc1diffToolButtonClick);
-    OnClick(ui->QBOXadc4diffToolButton, this, &F::QBOXadc4diffToolButtonClick);
-    OnClick(ui->QBOXpHToolButton, this, &F::QBOXpHToolButtonClick);
-    OnClick(ui->QBOXpHATCToolButton, this, &F::QBOXpHATCToolButtonClick);
-    OnClick(ui->QBOXadc1hiImToolButton, this, &F::QBOXadc1hiImToolButtonClick);
-    OnClick(ui->QBOXadc2hiImToolButton, this, &F::QBOXadc2hiImToolButtonClick);
-    OnClick(ui->QBOX3countersToolButton, this, &F::QBOX3countersToolButtonClick);
-    OnClick(ui->QBOX3timersToolButton, this, &F::QBOX3timersToolButtonClick);
-
+    platform::OnMenu(ui->HelpIndexMenuItem, this, &F::HelpIndexMenuItemClick);
+    platform::OnMenu(ui->HelpAboutMenuItem, this, &F::HelpAboutMenuItemClick);
     platform::OnLabelClick(ui->UrlLabel, this, &F::UrlLabelClick);
 }
 
 TKitsMainForm::~TKitsMainForm() { delete FKitForm.data(); }
 
-void TKitsMainForm::SetToolbarPictures() {
-    QToolButton* const buttons[pictures::ToolbarCount] = {
-        ui->EEPROMToolButton,       ui->QBOX1tToolButton,        ui->QBOX4tToolButton,
-        ui->ToolButton6,            ui->ToolButton7,             ui->QBOX3ioToolButton,
-        ui->QBOX6ioToolButton,      ui->QBOXmax1236ToolButton,   ui->QBOXadc1ToolButton,
-        ui->QBOXadc2ToolButton,     ui->QBOXadc4ToolButton,      ui->QBOXadc1diffToolButton,
-        ui->QBOXadc4diffToolButton, ui->QBOXpHToolButton,        ui->QBOXpHATCToolButton,
-        ui->QBOXadc1hiImToolButton, ui->QBOXadc2hiImToolButton,  ui->QBOX3countersToolButton,
-        ui->QBOX3timersToolButton,
-    };
-    for (int i = 0; i < pictures::ToolbarCount; ++i) {
-        buttons[i]->setIcon(QIcon(pictures::Picture(pictures::Toolbar[i], 32, 32, devicePixelRatioF())));
+void TKitsMainForm::BuildKitsMenuAndToolBar() {
+    using F = TKitsMainForm;
+    const std::span<const kits::KitRow> table = kits::KitTable();
+    int left = 0;  // of the next tool-bar item
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const kits::KitRow& row = table[i];
+        if (row.MenuSeparator) ui->KitsMenuItem->addSeparator()->setObjectName(QString::fromLatin1(row.MenuSeparator));
+        if (row.ToolSeparator) {
+            auto* separator = new QWidget(ui->MainToolBar);
+            separator->setObjectName(QString::fromLatin1(row.ToolSeparator));
+            separator->setGeometry(left, 0, ToolSeparatorWidth, ToolBarHeight);
+            left += ToolSeparatorWidth;
+        }
+        auto* item = new QAction(QString::fromLatin1(row.Caption), this);
+        item->setObjectName(QString::fromLatin1(row.MenuItem));
+        if (row.Shortcut) item->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));
+        ui->KitsMenuItem->addAction(item);
+        if (row.Action == kits::RowAction::CloseWindow) {
+            platform::OnMenu(item, this, &F::ExitMenuItemClick);
+            continue;
+        }
+        const int number = static_cast<int>(i) + 1;
+        item->setProperty(KitRowProperty, number);
+        platform::OnMenu(item, this, &F::KitMenuItemClick);
+        if (!row.ToolButton) continue;
+        auto* button = new QToolButton(ui->MainToolBar);
+        button->setObjectName(QString::fromLatin1(row.ToolButton));
+        button->setGeometry(left, ToolButtonTop, ToolButtonWidth, ToolButtonHeight);
+        left += ToolButtonWidth;
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setIconSize(QSize(ToolPictureSize, ToolPictureSize));
+        button->setIcon(QIcon(pictures::Picture(row.Picture, ToolPictureSize, ToolPictureSize, devicePixelRatioF())));
+        button->setProperty(KitRowProperty, number);
+        platform::OnClick(button, this, &F::KitToolButtonClick);
     }
 }
 
@@ -147,46 +137,13 @@ QString TKitsMainForm::HelpIndexPath(const QString& programFolder) {
     return programFolder + QStringLiteral("/Help/index.html");
 }
 
-void TKitsMainForm::QBOXtoEEPROMMenuItemClick(QObject*) { ChooseKit(1); }
-void TKitsMainForm::QBOXto1TempMenuItemClick(QObject*) { ChooseKit(2); }
-void TKitsMainForm::QBOXto4TempMenuItemClick(QObject*) { ChooseKit(3); }
-void TKitsMainForm::QBOXadc1TherMenuItemClick(QObject*) { ChooseKit(4); }
-void TKitsMainForm::QBOXadc4TherMenuItemClick(QObject*) { ChooseKit(5); }
-void TKitsMainForm::QBOX3IOMenuItemClick(QObject*) { ChooseKit(6); }
-void TKitsMainForm::QBOX6IOMenuItemClick(QObject*) { ChooseKit(7); }
-void TKitsMainForm::QBOXADCmax1236MenuItemClick(QObject*) { ChooseKit(8); }
-void TKitsMainForm::QBOXadc1TempMenuItemClick(QObject*) { ChooseKit(9); }
-void TKitsMainForm::QBOXadc2TempMenuItemClick(QObject*) { ChooseKit(10); }
-void TKitsMainForm::QBOXadc4TempMenuItemClick(QObject*) { ChooseKit(11); }
-void TKitsMainForm::QBOXadc1diffChMenuItemClick(QObject*) { ChooseKit(12); }
-void TKitsMainForm::QBOXadc2diffChMenuItemClick(QObject*) { ChooseKit(13); }
-void TKitsMainForm::QBOXpHMenuItemClick(QObject*) { ChooseKit(14); }
-void TKitsMainForm::QBOXpHATCMenuItemClick(QObject*) { ChooseKit(15); }
-void TKitsMainForm::QBOX1HiImMenuItemClick(QObject*) { ChooseKit(16); }
-void TKitsMainForm::QBOX2HiImMenuItemClick(QObject*) { ChooseKit(17); }
-void TKitsMainForm::QBOX3countersMenuItemClick(QObject*) { ChooseKit(18); }
-void TKitsMainForm::QBOX3timersMenuItemClick(QObject*) { ChooseKit(19); }
-void TKitsMainForm::ExitMenuItemClick(QObject*) { close(); }
+void TKitsMainForm::KitMenuItemClick(QObject* sender) {
+    if (sender) ChooseKit(sender->property(KitRowProperty).toInt());
+}
 
-void TKitsMainForm::EEPROMToolButtonClick(QObject* sender) { QBOXtoEEPROMMenuItemClick(sender); }
-void TKitsMainForm::QBOX1tToolButtonClick(QObject* sender) { QBOXto1TempMenuItemClick(sender); }
-void TKitsMainForm::QBOX4tToolButtonClick(QObject* sender) { QBOXto4TempMenuItemClick(sender); }
-void TKitsMainForm::ToolButton6Click(QObject* sender) { QBOXadc1TherMenuItemClick(sender); }
-void TKitsMainForm::ToolButton7Click(QObject* sender) { QBOXadc4TherMenuItemClick(sender); }
-void TKitsMainForm::QBOX3ioToolButtonClick(QObject* sender) { QBOX3IOMenuItemClick(sender); }
-void TKitsMainForm::QBOX6ioToolButtonClick(QObject* sender) { QBOX6IOMenuItemClick(sender); }
-void TKitsMainForm::QBOXmax1236ToolButtonClick(QObject* sender) { QBOXADCmax1236MenuItemClick(sender); }
-void TKitsMainForm::QBOXadc1ToolButtonClick(QObject* sender) { QBOXadc1TempMenuItemClick(sender); }
-void TKitsMainForm::QBOXadc2ToolButtonClick(QObject* sender) { QBOXadc2TempMenuItemClick(sender); }
-void TKitsMainForm::QBOXadc4ToolButtonClick(QObject* sender) { QBOXadc4TempMenuItemClick(sender); }
-void TKitsMainForm::QBOXadc1diffToolButtonClick(QObject* sender) { QBOXadc1diffChMenuItemClick(sender); }
-void TKitsMainForm::QBOXadc4diffToolButtonClick(QObject* sender) { QBOXadc2diffChMenuItemClick(sender); }
-void TKitsMainForm::QBOXpHToolButtonClick(QObject* sender) { QBOXpHMenuItemClick(sender); }
-void TKitsMainForm::QBOXpHATCToolButtonClick(QObject* sender) { QBOXpHATCMenuItemClick(sender); }
-void TKitsMainForm::QBOXadc1hiImToolButtonClick(QObject* sender) { QBOX1HiImMenuItemClick(sender); }
-void TKitsMainForm::QBOXadc2hiImToolButtonClick(QObject* sender) { QBOX2HiImMenuItemClick(sender); }
-void TKitsMainForm::QBOX3countersToolButtonClick(QObject* sender) { QBOX3countersMenuItemClick(sender); }
-void TKitsMainForm::QBOX3timersToolButtonClick(QObject* sender) { QBOX3timersMenuItemClick(sender); }
+void TKitsMainForm::KitToolButtonClick(QObject* sender) { KitMenuItemClick(sender); }
+
+void TKitsMainForm::ExitMenuItemClick(QObject*) { close(); }
 
 void TKitsMainForm::UrlLabelClick(QObject*) { OpenUrl(MakerWebAddress, true); }
 

@@ -1,7 +1,6 @@
 // The program's entry point: the application object, the main window and the
 // hidden start-up forms, the message loop.
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <csignal>
@@ -9,40 +8,46 @@
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <vector>
 
+#include "Application.h"
 #include "Errors.h"
-#include "Kitcatalog.h"
 #include "Pictures.h"
-#include "Thelpaboutform.h"
-#include "Tkitsmainform.h"
+#include "Startup.h"
 
 namespace {
 
-// SIGTERM reaches the loop through a socket pair: the handler only writes a
-// byte, and the loop closes the main window when it reads it.
-int TermSocket[2] = {-1, -1};
+// SIGTERM, SIGINT and SIGHUP reach the loop through a socket pair: the
+// handler only writes a byte, and the loop closes the main window when it
+// reads it, so the program ends as after Exit. A signal that was ignored when
+// the program started (nohup, a background job of a script) stays ignored.
+int EndSocket[2] = {-1, -1};
 
-void OnTerm(int) {
+constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void OnEndSignal(int) {
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(TermSocket[0], &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::write(EndSocket[0], &byte, 1);
 }
 
-std::unique_ptr<QSocketNotifier> WatchTerm(QObject* context, TKitsMainForm* mainForm) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, TermSocket) != 0) return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(TermSocket[1], QSocketNotifier::Read);
+std::unique_ptr<QSocketNotifier> WatchEndSignals(QObject* context, TKitsMainForm* mainForm) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, EndSocket) != 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(EndSocket[1], QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, context, [mainForm] {
         char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(TermSocket[1], &byte, 1);
+        [[maybe_unused]] const ssize_t got = ::read(EndSocket[1], &byte, 1);
         mainForm->close();
         // Also ends a modal run that is open at the time.
         QCoreApplication::quit();
     });
-    struct sigaction action = {};
-    action.sa_handler = OnTerm;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : EndSignals) {
+        struct sigaction before = {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        struct sigaction action = {};
+        action.sa_handler = OnEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
     return notifier;
 }
 
@@ -52,25 +57,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QBOX Kits"));
     QApplication::setDesktopFileName(QStringLiteral("qbox-kits"));
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(pictures::ProgramIcon)));
+    platform::SetUpApplication();
     try {
-        auto mainForm = std::make_unique<TKitsMainForm>();
-        KitsMainForm = mainForm.get();
-        auto startupForms = kits::CreateStartupForms();
-        auto helpAboutForm = std::make_unique<THelpAboutForm>();
-        HelpAboutForm = helpAboutForm.get();
-        auto termWatch = WatchTerm(&app, mainForm.get());
-
-        mainForm->show();
-        QApplication::exec();
-
-        termWatch.reset();
-        HelpAboutForm = nullptr;
-        helpAboutForm.reset();
-        startupForms.clear();
-        KitsMainForm = nullptr;
-        mainForm.reset();
+        startup::ProgramForms forms = startup::CreateForms();
+        auto endWatch = WatchEndSignals(&app, forms.MainForm.get());
+        startup::RunMessageLoop(*forms.MainForm);
+        endWatch.reset();
     } catch (const platform::Exception& e) {
         platform::ShowException(e.Message());
     } catch (const std::exception& e) {

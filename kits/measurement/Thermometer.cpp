@@ -1,5 +1,8 @@
 #include "Thermometer.h"
 
+#include <cmath>
+
+#include "Boardaccess.h"
 #include "I2cdriver.h"
 #include "Latin1.h"
 #include "Numbers.h"
@@ -18,28 +21,29 @@ double DecodeTemperature(std::uint8_t msb, std::uint8_t lsb) {
 }
 
 double ReadThermometer(std::uint8_t pin) {
-    I2CDriver* driver = I2CDriver::GetDriver();
     const std::uint8_t write = ThermometerWriteAddress(pin);
     const std::uint8_t read = static_cast<std::uint8_t>(write | 1);
-    // The acknowledges are not looked at: a missing chip reads as released
-    // lines, which decode to a value outside the shown range.
-    driver->Start();
-    driver->WriteByte(write);
-    driver->WriteByte(StartConversionCommand);
-    driver->Stop();
-    driver->Start();
-    driver->WriteByte(write);
-    driver->WriteByte(ReadTemperatureCommand);
-    driver->Start();  // repeated START
-    driver->WriteByte(read);
-    const std::uint8_t msb = driver->ReadByte(true);
-    const std::uint8_t lsb = driver->ReadByte(false);
-    driver->Stop();
+    // A chip that does not acknowledge its address, or a board that does not
+    // answer a line read, fails the transaction: its bytes are no reading.
+    I2cTransaction bus;
+    bus->Start();
+    bus->WriteAddress(write);
+    bus->WriteByte(StartConversionCommand);
+    bus->Stop();
+    bus->Start();
+    bus->WriteAddress(write);
+    bus->WriteByte(ReadTemperatureCommand);
+    bus->Start();  // repeated START
+    bus->WriteAddress(read);
+    const std::uint8_t msb = bus->ReadByte(true);
+    const std::uint8_t lsb = bus->ReadByte(false);
+    bus->Stop();
+    if (bus.Failed()) return NotMeasured;
     return DecodeTemperature(msb, lsb);
 }
 
 QString TemperatureText(double celsius, bool fahrenheit) {
-    if (celsius < 0 || celsius > 150) return QStringLiteral("N/A");
+    if (std::isnan(celsius) || celsius < 0 || celsius > 150) return QStringLiteral("N/A");
     double shown = celsius;
     QString unit(QChar(platform::DegreeSign));
     if (fahrenheit) {

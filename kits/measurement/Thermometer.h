@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <limits>
 
 namespace kits {
 
@@ -26,11 +27,16 @@ constexpr std::uint8_t ThermometerWriteAddress(std::uint8_t pin) {
 double DecodeTemperature(std::uint8_t msb, std::uint8_t lsb);
 
 // Starts a conversion on the chip at the pin address and reads its result,
-// on the shared driver (which the panel's Run has opened). Degrees Celsius.
+// on the shared driver (which the panel's Run has opened), as one watched
+// transaction. Degrees Celsius; NotMeasured when the board or the chip did
+// not answer (the bytes on the wire are the same either way).
 double ReadThermometer(std::uint8_t pin);
 
-// The shown text: "N/A" below 0 or above 150 degrees Celsius, otherwise two
-// decimals, the degree sign and "F" or "C".
+// A temperature that was not measured.
+inline constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
+
+// The shown text: "N/A" when not measured, below 0 or above 150 degrees
+// Celsius, otherwise two decimals, the degree sign and "F" or "C".
 QString TemperatureText(double celsius, bool fahrenheit);
 
 }  // namespace kits

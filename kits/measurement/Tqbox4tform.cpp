@@ -1,20 +1,31 @@
 #include "Tqbox4tform.h"
 
 #include "Pictures.h"
+#include "Thermometer.h"
+#include "ui_Tqbox4tform.h"
 
-kits::SampleLogCounters TQBOX4tForm::LogCounters;
+kits::SampleLogCounters TQBOX4tForm::LogCounters{"TQBOX4tForm"};
 
-TQBOX4tForm::TQBOX4tForm(QWidget* owner) : kits::I2cKitPanel(owner) {
-    setupUi(this);
-    Image1->setPixmap(pictures::Picture(pictures::KitTemperature4, 96, 96, devicePixelRatioF()));
-    SetUpFrame({RunStopButton, ExitButton, ConnectUSBLabel, InformationButton, InfoButtonMemo,
-                QString::fromLatin1(kits::ThermometerInformationCaption)},
+TQBOX4tForm::TQBOX4tForm(QWidget* owner) : kits::I2cKitPanel(owner), ui(std::make_unique<Ui::TQBOX4tForm>()) {
+    ui->setupUi(this);
+    ui->Image1->setPixmap(pictures::Picture(pictures::KitTemperature4, 96, 96, devicePixelRatioF()));
+    SetUpFrame({.RunStopButton = ui->RunStopButton,
+                .ExitButton = ui->ExitButton,
+                .ConnectUSBLabel = ui->ConnectUSBLabel,
+                .InformationButton = ui->InformationButton,
+                .InfoButtonMemo = ui->InfoButtonMemo,
+                .InformationCaption = QString::fromLatin1(kits::ThermometerInformationCaption),
+                .LogToFileCheckBox = ui->LogToFileCheckBox,
+                .LogIntervalCSpinEdit = ui->LogIntervalCSpinEdit,
+                .LogNoticeLabel = ui->LogNoticeLabel},
                SampleInterval);
-    FahrenheitRadioButton->setChecked(true);
-    SetUpLog(LogCounters, LogFile, LogToFileCheckBox, LogIntervalCSpinEdit);
-    for (QCheckBox* box : {Channel1CheckBox, Channel2CheckBox, Channel3CheckBox, Channel4CheckBox})
+    ui->FahrenheitRadioButton->setChecked(true);
+    SetUpLog(LogCounters, kits::TemperatureLogFile);
+    for (QCheckBox* box : {ui->Channel1CheckBox, ui->Channel2CheckBox, ui->Channel3CheckBox, ui->Channel4CheckBox})
         box->setChecked(true);
 }
+
+TQBOX4tForm::~TQBOX4tForm() = default;
 
 double TQBOX4tForm::ReadTemperature(std::uint8_t channel) { return kits::ReadThermometer(channel); }
 
@@ -24,22 +35,22 @@ void TQBOX4tForm::ShowTemperature(std::uint8_t channel, QLabel* label, bool enab
         label->setText(QString::fromLatin1(kits::NotAvailable));
         return;
     }
-    label->setText(kits::TemperatureText(t, FahrenheitRadioButton->isChecked()));
+    label->setText(kits::TemperatureText(t, ui->FahrenheitRadioButton->isChecked()));
 }
 
 void TQBOX4tForm::Sample() {
-    ShowTemperature(0, Temperature1Label, Channel1CheckBox->isChecked());
-    ShowTemperature(1, Temperature2Label, Channel2CheckBox->isChecked());
-    ShowTemperature(2, Temperature3Label, Channel3CheckBox->isChecked());
-    ShowTemperature(3, Temperature4Label, Channel4CheckBox->isChecked());
+    ShowTemperature(0, ui->Temperature1Label, ui->Channel1CheckBox->isChecked());
+    ShowTemperature(1, ui->Temperature2Label, ui->Channel2CheckBox->isChecked());
+    ShowTemperature(2, ui->Temperature3Label, ui->Channel3CheckBox->isChecked());
+    ShowTemperature(3, ui->Temperature4Label, ui->Channel4CheckBox->isChecked());
 }
 
 QStringList TQBOX4tForm::LogValues() const {
-    return {Temperature1Label->text(), Temperature2Label->text(), Temperature3Label->text(),
-            Temperature4Label->text()};
+    return {ui->Temperature1Label->text(), ui->Temperature2Label->text(), ui->Temperature3Label->text(),
+            ui->Temperature4Label->text()};
 }
 
 void TQBOX4tForm::Stopped() {
-    for (QLabel* label : {Temperature1Label, Temperature2Label, Temperature3Label, Temperature4Label})
+    for (QLabel* label : {ui->Temperature1Label, ui->Temperature2Label, ui->Temperature3Label, ui->Temperature4Label})
         label->setText(QString::fromLatin1(kits::NotAvailable));
 }

@@ -39,6 +39,9 @@ TEST_F(FaultTest, BoardFallingSilentAfterTheRequestEndsTheReadAtOnce) {
 
 TEST_F(FaultTest, SilentBoardCostsTheFullWaitOnceNotOnEveryLineRead) {
     I2CDriver* driver = OpenDriver();
+    // A completed conversion of 25.5 degrees, read back at the end.
+    qboxemu_set_temperature(7, 25.5);
+    driver->Start(), driver->WriteByte(0x9E), driver->WriteByte(0xEE), driver->Stop();
     qboxemu_set_silent(1);
     // One thermometer read: about twenty line reads, each of which would wait
     // the full bound if every one of them waited it.

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "QboxEmulator.h"
@@ -119,10 +117,13 @@ private:
     int clock_ = 255, data_ = 255;
 };
 
+// Every test runs on the virtual clock: no read waits in real time, and a
+// read that waits shows on the clock.
 class Emulator : public ::testing::Test {
 protected:
     void SetUp() override {
         qboxemu_reset();
+        qboxemu_set_virtual_time(1);
         qboxemu_insert_board(0);
         dev = hid_open_path(BoardPath().c_str());
         ASSERT_NE(dev, nullptr);
@@ -222,42 +223,115 @@ TEST_F(Emulator, QueuesHold64ReportsAndEveryHandleGetsEveryReport) {
     EXPECT_EQ(qboxemu_open_handle_count(), 1);
 }
 
-TEST_F(Emulator, TimedDeliveryRepeatsTheCurrentReportUpToTheQueueBound) {
+TEST_F(Emulator, TimedDeliveryOnTheVirtualClock) {
     qboxemu_set_poll_interval_us(1000);
+    const long long t0 = qboxemu_now_us();
     Send(0x16, 0x01);
-    EXPECT_EQ(Take(), 0x1601);
-    const auto before = std::chrono::steady_clock::now();
-    // Against a long timeout, so that a loaded machine cannot blur the two.
-    EXPECT_EQ(Take(3000), 0x1601) << "a read on an empty queue gets the next delivery";
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    EXPECT_EQ(qboxemu_queued_input_reports(), 64);
+    EXPECT_EQ(Take(), 0x1601) << "the answer is queued at once";
+    EXPECT_EQ(qboxemu_now_us(), t0);
+    EXPECT_EQ(Take(0), 0) << "a poll finds nothing before the next delivery";
+    EXPECT_EQ(Take(100), 0x1601) << "a read on an empty queue gets the next delivery";
+    EXPECT_EQ(qboxemu_now_us(), t0 + 1000);
+    EXPECT_EQ(Take(100), 0x1601);
+    EXPECT_EQ(qboxemu_now_us(), t0 + 2000);
+    EXPECT_EQ(qboxemu_timed_out_read_count(), 0);
+    EXPECT_EQ(qboxemu_waited_us(), 2000);
+
+    qboxemu_advance_us(30500);
+    EXPECT_EQ(qboxemu_queued_input_reports(), 30) << "one copy per whole interval passed";
+    qboxemu_advance_us(100000);
+    EXPECT_EQ(qboxemu_queued_input_reports(), 64) << "the queue bound holds";
+
+    // A long interval: a read whose timeout ends first waits all of it.
+    while (qboxemu_queued_input_reports() > 0) Take();
+    qboxemu_set_poll_interval_us(50000);
+    const long long t1 = qboxemu_now_us();
+    qboxemu_clear_read_stats();
+    EXPECT_EQ(Take(10), 0);
+    EXPECT_EQ(qboxemu_now_us(), t1 + 10000);
+    EXPECT_EQ(Take(100), 0x1601);
+    EXPECT_EQ(qboxemu_now_us(), t1 + 50000);
+    EXPECT_EQ(qboxemu_timed_out_read_count(), 1);
+    EXPECT_EQ(qboxemu_waited_us(), 50000);
 
     qboxemu_set_poll_interval_us(0);
-    while (qboxemu_queued_input_reports() > 0) Take();
     Take();
     EXPECT_EQ(qboxemu_queued_input_reports(), 0) << "deterministic delivery queues nothing by itself";
+    EXPECT_EQ(qboxemu_now_us(), t1 + 50000) << "and costs no time";
 }
 
-TEST_F(Emulator, SilentBoardReadsWaitTheirTimeoutAndReturnNothing) {
+TEST_F(Emulator, SilentBoardReadsWaitTheirWholeTimeout) {
     qboxemu_set_silent(1);
     Send(0x16, 0x01);
-    using namespace std::chrono;
-    auto t0 = steady_clock::now();
+    const long long t0 = qboxemu_now_us();
     EXPECT_EQ(Take(60), 0);
-    auto waited = steady_clock::now() - t0;
-    EXPECT_GE(waited, milliseconds(55));
-    EXPECT_LT(waited, milliseconds(500));
-
-    t0 = steady_clock::now();
+    EXPECT_EQ(qboxemu_now_us(), t0 + 60000);
     EXPECT_EQ(Take(-1), 0) << "a blocking read is bounded";
-    waited = steady_clock::now() - t0;
-    EXPECT_GE(waited, milliseconds(900));
-    EXPECT_LT(waited, milliseconds(2000));
+    EXPECT_EQ(qboxemu_now_us(), t0 + 1060000);
+    EXPECT_EQ(Take(5000), 0) << "so is a long timeout";
+    EXPECT_EQ(qboxemu_now_us(), t0 + 2060000);
+    EXPECT_EQ(Take(0), 0) << "a poll";
+    EXPECT_EQ(qboxemu_timed_out_read_count(), 3);
+    EXPECT_EQ(qboxemu_waited_us(), 2060000);
+    qboxemu_clear_read_stats();
+    EXPECT_EQ(qboxemu_timed_out_read_count(), 0);
+    EXPECT_EQ(qboxemu_waited_us(), 0);
 
     qboxemu_set_silent(0);
     Send(0x16, 0x01);
     EXPECT_EQ(Take(), 0x1601);
+
+    qboxemu_set_silent(1);
+    EXPECT_EQ(Take(10), 0);
+    qboxemu_reset();
+    EXPECT_EQ(qboxemu_timed_out_read_count(), 0) << "reset clears the statistics";
+    EXPECT_EQ(qboxemu_waited_us(), 0);
+}
+
+TEST_F(Emulator, FailingAndGarbageBoards) {
+    qboxemu_set_read_fails(1);
+    EXPECT_EQ(qboxemu_device_count(), 1) << "the board stays listed";
+    hid_device* other = hid_open_path(BoardPath().c_str());
+    ASSERT_NE(other, nullptr) << "and opens";
+    const unsigned char report[3] = {0x00, 0x16, 0x01};
+    EXPECT_EQ(hid_write(other, report, 3), -1);
+    const long long t0 = qboxemu_now_us();
+    EXPECT_EQ(Take(100), -1);
+    EXPECT_EQ(qboxemu_now_us(), t0) << "a failing read fails at once";
+    EXPECT_EQ(qboxemu_timed_out_read_count(), 0);
+    EXPECT_EQ(std::wstring(hid_error(dev)), L"Input/output error");
+    hid_close(other);
+    qboxemu_set_read_fails(0);
+    Send(0x16, 0x01);
+    EXPECT_EQ(Take(), 0x1601);
+
+    // Garbage: no report ever carries a read request's code, and the
+    // sequence repeats after a reset.
+    const auto garbage = [this] {
+        qboxemu_set_garbage(1);
+        std::vector<int> seen;
+        for (int i = 0; i < 200; ++i) {
+            Send(static_cast<unsigned char>((i % 16) << 4 | (i % 2 ? 6 : 7)), 0xFF);
+            seen.push_back(Take());
+            seen.push_back(Take());
+        }
+        return seen;
+    };
+    const std::vector<int> first = garbage();
+    int distinct = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        const int code = first[i] >> 8 & 0x0F;
+        EXPECT_TRUE(code != 6 && code != 7) << std::hex << first[i];
+        if (i && first[i] != first[i - 1]) ++distinct;
+    }
+    EXPECT_GT(distinct, 300) << "the bytes vary";
+    qboxemu_set_garbage(0);
+    Send(0x16, 0x01);
+    EXPECT_EQ(Take(), 0x1601) << "answers are right again";
+
+    TearDown();
+    SetUp();
+    EXPECT_EQ(garbage(), first);
 }
 
 // ---- devices --------------------------------------------------------------
@@ -293,7 +367,9 @@ TEST_F(Emulator, DeviceListOpeningAndRemoval) {
     qboxemu_remove_device(0);
     const unsigned char report[3] = {0x00, 0x16, 0x01};
     EXPECT_EQ(hid_write(dev, report, 3), -1);
+    const long long t0 = qboxemu_now_us();
     EXPECT_EQ(Take(500), -1);
+    EXPECT_EQ(qboxemu_now_us(), t0);
     EXPECT_EQ(qboxemu_open_handle_count(), 1) << "the handle stays open until closed";
     EXPECT_EQ(hid_open_path(paths[0].c_str()), nullptr);
 
@@ -382,6 +458,36 @@ TEST_F(Bus, ThermometerExchangeEncodesTheTemperature) {
     EXPECT_EQ(qboxemu_conversion_count(5), 0);
 }
 
+TEST_F(Bus, ChipTimesRunOnTheEmulatorClock) {
+    Host host(dev);
+    qboxemu_set_thermometer_timing(7, 750000, 50000);
+    using Bytes = std::array<unsigned char, 2>;
+    qboxemu_set_temperature(7, 25.5);
+    EXPECT_EQ(ReadThermometer(host, 7), (Bytes{0xC4, 0x00})) << "power-up value before any conversion";
+    qboxemu_advance_us(749999);
+    EXPECT_EQ(ReadThermometer(host, 7), (Bytes{0xC4, 0x00})) << "the first conversion still runs";
+    qboxemu_advance_us(1);
+    EXPECT_EQ(ReadThermometer(host, 7), (Bytes{0x19, 0x80})) << "done; this exchange starts the next";
+    qboxemu_set_temperature(7, 30.0);
+    qboxemu_advance_us(750000);
+    EXPECT_EQ(ReadThermometer(host, 7), (Bytes{0x19, 0x80})) << "measured when it started";
+    qboxemu_advance_us(750000);
+    EXPECT_EQ(ReadThermometer(host, 7), (Bytes{0x1E, 0x00}));
+    EXPECT_EQ(qboxemu_conversion_count(7), 5);
+
+    // A memory write keeps the chip from acknowledging for its write time.
+    host.Start(), host.WriteByte(0x9E), host.WriteByte(0x17), host.WriteByte(0x00), host.WriteByte(0x42);
+    host.Stop();
+    qboxemu_clear_logs();
+    host.Start(), host.WriteByte(0x9E), host.Stop();
+    qboxemu_advance_us(49999);
+    host.Start(), host.WriteByte(0x9E), host.Stop();
+    qboxemu_advance_us(1);
+    host.Start(), host.WriteByte(0x9E), host.Stop();
+    EXPECT_EQ(I2cLog(), "S 9E- P S 9E- P S 9E+ P");
+    EXPECT_EQ(qboxemu_thermometer_memory(7, 0), 0x42);
+}
+
 TEST_F(Bus, ThermometerMemoryCommandStoresAndReadsBytes) {
     Host host(dev);
     const std::string text = "Hi!";
@@ -407,12 +513,14 @@ TEST_F(Bus, ThermometerMemoryCommandStoresAndReadsBytes) {
     EXPECT_EQ(back, "i\x5A");
     EXPECT_EQ(I2cLog(), "S 9E+ 17+ 28+ Sr 9F+ r5A- P");
 
-    // Several bytes in one transaction go to consecutive addresses.
+    // Several bytes in one transaction go to consecutive addresses within
+    // the 8-byte page.
     host.Start(), host.WriteByte(0x9E), host.WriteByte(0x17), host.WriteByte(0xFE);
     host.WriteByte(0x01), host.WriteByte(0x02), host.WriteByte(0x03), host.Stop();
     EXPECT_EQ(qboxemu_thermometer_memory(7, 0xFE), 1);
     EXPECT_EQ(qboxemu_thermometer_memory(7, 0xFF), 2);
-    EXPECT_EQ(qboxemu_thermometer_memory(7, 0x00), 3);
+    EXPECT_EQ(qboxemu_thermometer_memory(7, 0xF8), 3);
+    EXPECT_EQ(qboxemu_thermometer_memory(7, 0x00), 'H');
 }
 
 TEST_F(Bus, Max1236ConvertsAsItsSetupAndConfigurationSay) {

@@ -1,13 +1,13 @@
 #include "KitsTestSupport.h"
 
 #include <QDir>
+#include <dlfcn.h>
 #include <QFile>
 
 #include "Clock.h"
 #include "I2cdriver.h"
 #include "QboxEmulator.h"
-#include "Tqbox1tform.h"
-#include "Tqbox4tform.h"
+#include "Samplelog.h"
 
 void KitsTest::SetUp() {
     ASSERT_TRUE(FDir.isValid());
@@ -15,8 +15,8 @@ void KitsTest::SetUp() {
     ASSERT_TRUE(QDir::setCurrent(FDir.path()));
     I2CDriver::CloseDriver();
     qboxemu_reset();
-    TQBOX1tForm::LogCounters.ResetForTesting();
-    TQBOX4tForm::LogCounters.ResetForTesting();
+    SetHidReadsFail(false);
+    kits::SampleLogCounters::ResetAllForTesting();
     platform::SetMessageBoxHandlerForTesting([this](const platform::MessageBoxRequest& request) {
         FBoxes.push_back(request);
         return platform::mrOk;
@@ -49,4 +49,14 @@ std::string KitsTest::TakeI2cLog() {
     text.resize(text.size() - 1);
     qboxemu_clear_logs();
     return text;
+}
+
+void SetHidReadsFail(bool fail) {
+    // The suite's HID library, loaded by the device layer at start-up.
+    static const auto set = [] {
+        void* library = dlopen(QBOX_FAILING_HID_FILE, RTLD_NOW | RTLD_NOLOAD);
+        return library ? reinterpret_cast<void (*)(int)>(dlsym(library, "failinghid_set_reads_fail")) : nullptr;
+    }();
+    ASSERT_NE(set, nullptr) << "the suite runs on " << QBOX_FAILING_HID_FILE;
+    set(fail ? 1 : 0);
 }

@@ -3,6 +3,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Clock.h"
 #include "KitsTestSupport.h"
@@ -116,7 +121,8 @@ TEST_F(SampleLogTest, IntervalCountsSamples) {
     };
     for (const IntervalCase& c : cases) {
         QFile::remove(LogName);
-        FCounters.ResetForTesting();
+        FCounters.LogLineCount = -1;
+        FCounters.SampleCount = 0;
         FInterval.SetMinValue(c.MinValue);
         FInterval.SetText(QString::fromLatin1(c.Text));
         for (int i = 0; i < 7; ++i) Tick(QStringLiteral("s%1").arg(i));
@@ -162,6 +168,92 @@ TEST_F(SampleLogTest, LineIsDateTimeAndValuesInLatin1EndingCrLf) {
     kits::SampleLog(FCounters, LogName, &FLogToFile, &FInterval,
                     {QStringLiteral(u"25.50°C"), QStringLiteral("N/A")});
     EXPECT_EQ(ReadFile(LogName), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C,N/A\r\n"));
+}
+
+// Names that are not a plain file of the user: the line is lost quietly and
+// counted, nothing is created or written elsewhere, and nothing blocks (a
+// FIFO without a reader would block an ordinary open for good).
+TEST_F(SampleLogTest, NameThatIsNoPlainFileOfTheUserIsNeitherOpenedNorWritten) {
+    WriteFile("target.txt", "kept\r\n");
+    const struct {
+        const char* Name;
+        void (*Make)();
+        const char* Problem;
+    } cases[] = {
+        {"FIFO", [] { ASSERT_EQ(::mkfifo(LogName, 0600), 0); }, "not a regular file"},
+        {"folder", [] { ASSERT_TRUE(QDir().mkdir(QString::fromLatin1(LogName))); }, "not a regular file"},
+        {"dangling link", [] { ASSERT_EQ(::symlink("missing.txt", LogName), 0); }, "a link to no file"},
+        {"link to a FIFO",
+         [] {
+             ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+             ASSERT_EQ(::symlink("fifo", LogName), 0);
+         },
+         "not a regular file"},
+        {"link of another user",
+         [] {
+             ASSERT_EQ(::symlink("target.txt", LogName), 0);
+             if (::geteuid() == 0)
+                 ASSERT_EQ(::lchown(LogName, 65534, 65534), 0);  // nobody's link
+             else
+                 kits::SetLogUserForTesting(static_cast<long>(::geteuid()) + 1);  // the program runs as another
+         },
+         "a link of another user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Make();
+        EXPECT_EQ(kits::CountLogLines(LogName), 0);
+        const kits::LogWrite write = kits::AppendLogLine(LogName, "d", "t", {"v"});
+        EXPECT_FALSE(write.Written);
+        EXPECT_EQ(write.Problem, QString::fromLatin1(c.Problem));
+        FCounters.LogLineCount = -1;
+        FCounters.SampleCount = 0;
+        Tick("s0");
+        Tick("s1");
+        EXPECT_EQ(FCounters.LogLineCount, 2);
+        EXPECT_EQ(ReadFile("target.txt"), "kept\r\n");
+        EXPECT_FALSE(QFile::exists("missing.txt"));
+        kits::SetLogUserForTesting(-1);
+        ::unlink(LogName);
+        ::rmdir(LogName);
+        ::unlink("fifo");
+    }
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+TEST_F(SampleLogTest, OwnLinkToAPlainFileIsFollowed) {
+    WriteFile("target.txt", "old\r\n");
+    ASSERT_EQ(::symlink("target.txt", LogName), 0);
+    Tick("s0");
+    EXPECT_EQ(FCounters.LogLineCount, 2);
+    QFileInfo link(QString::fromLatin1(LogName));
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(Lines("target.txt").size(), 2);
+    EXPECT_TRUE(Lines("target.txt")[1].endsWith(",s0\r"));
+}
+
+// A write that fails part-way (here the file-size limit, as a full disk
+// would) leaves the file as it was before the line; the next line that fits
+// follows the old content directly.
+TEST_F(SampleLogTest, FailedWriteLeavesNoPartOfTheLine) {
+    WriteFile(LogName, "01/01/2004,00:00:00,old\r\n");
+    const qint64 before = QFileInfo(QString::fromLatin1(LogName)).size();
+
+    struct rlimit saved = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(before + 7);  // room for 7 bytes of the line
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const kits::LogWrite write = kits::AppendLogLine(LogName, "02/01/2004", "14:03:05", {"s0"});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_FALSE(write.Written);
+    EXPECT_EQ(write.Problem, "file too large");
+    EXPECT_EQ(ReadFile(LogName), "01/01/2004,00:00:00,old\r\n");
+    EXPECT_TRUE(kits::AppendLogLine(LogName, "02/01/2004", "14:03:05", {"s1"}).Written);
+    EXPECT_EQ(ReadFile(LogName), "01/01/2004,00:00:00,old\r\n02/01/2004,14:03:05,s1\r\n");
 }
 
 }  // namespace

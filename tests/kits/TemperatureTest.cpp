@@ -1,9 +1,14 @@
 // The temperature panels on the emulated board: the exchange with the
 // thermometer chips, decoding and display, Stop, the four channels, and what
 // the panels write to the shared log.
+#include <QApplication>
 #include <QDateTime>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
-#include <chrono>
 #include <memory>
 
 #include "Clock.h"
@@ -11,9 +16,11 @@
 #include "KitsTestSupport.h"
 #include "QboxEmulator.h"
 #include "SpinEdit.h"
+#include "Thelpaboutform.h"
 #include "Thermometer.h"
 #include "Tqbox1tform.h"
 #include "Tqbox4tform.h"
+#include "Usbport.h"
 
 namespace {
 
@@ -28,7 +35,7 @@ protected:
 
     template <class Panel>
     static void Run(Panel& panel) {
-        panel.RunStopButton->click();
+        Button(panel, "RunStopButton")->click();
         ASSERT_TRUE(panel.Running());
         qboxemu_clear_logs();
     }
@@ -39,23 +46,23 @@ protected:
 TEST_F(TemperatureTest, PanelsStartStoppedWithTheirBuiltInSettings) {
     TQBOX1tForm one(nullptr);
     TQBOX4tForm four(nullptr);
-    EXPECT_TRUE(one.FahrenheitRadioButton->isChecked());
-    EXPECT_TRUE(four.FahrenheitRadioButton->isChecked());
-    EXPECT_EQ(one.TemperatureLabel->text(), "N/A");
-    EXPECT_EQ(one.LogToFileCheckBox->text(), "&Log to file: QBOX_Temperature.txt");
-    EXPECT_EQ(four.LogToFileCheckBox->text(), "&Log to file: QBOX_Temperature.txt");
-    EXPECT_FALSE(one.LogToFileCheckBox->isChecked());
-    EXPECT_EQ(one.LogIntervalCSpinEdit->MinValue(), 1);
-    EXPECT_EQ(one.LogIntervalCSpinEdit->MaxValue(), 300);
-    EXPECT_EQ(one.LogIntervalCSpinEdit->Value(), 1);
-    EXPECT_EQ(four.LogIntervalCSpinEdit->MinValue(), 6);
-    EXPECT_EQ(four.LogIntervalCSpinEdit->MaxValue(), 300);
-    EXPECT_EQ(four.LogIntervalCSpinEdit->Value(), 6);
-    for (QCheckBox* box : {four.Channel1CheckBox, four.Channel2CheckBox, four.Channel3CheckBox,
-                           four.Channel4CheckBox})
+    EXPECT_TRUE(Radio(one, "FahrenheitRadioButton")->isChecked());
+    EXPECT_TRUE(Radio(four, "FahrenheitRadioButton")->isChecked());
+    EXPECT_EQ(Label(one, "TemperatureLabel")->text(), "N/A");
+    EXPECT_EQ(Check(one, "LogToFileCheckBox")->text(), "&Log to file: QBOX_Temperature.txt");
+    EXPECT_EQ(Check(four, "LogToFileCheckBox")->text(), "&Log to file: QBOX_Temperature.txt");
+    EXPECT_FALSE(Check(one, "LogToFileCheckBox")->isChecked());
+    EXPECT_EQ(Spin(one, "LogIntervalCSpinEdit")->MinValue(), 1);
+    EXPECT_EQ(Spin(one, "LogIntervalCSpinEdit")->MaxValue(), 300);
+    EXPECT_EQ(Spin(one, "LogIntervalCSpinEdit")->Value(), 1);
+    EXPECT_EQ(Spin(four, "LogIntervalCSpinEdit")->MinValue(), 6);
+    EXPECT_EQ(Spin(four, "LogIntervalCSpinEdit")->MaxValue(), 300);
+    EXPECT_EQ(Spin(four, "LogIntervalCSpinEdit")->Value(), 6);
+    for (QCheckBox* box : {Check(four, "Channel1CheckBox"), Check(four, "Channel2CheckBox"), Check(four, "Channel3CheckBox"),
+                           Check(four, "Channel4CheckBox")})
         EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_FALSE(one.Image1->pixmap().isNull());
-    EXPECT_FALSE(four.Image1->pixmap().isNull());
+    EXPECT_FALSE(Label(one, "Image1")->pixmap().isNull());
+    EXPECT_FALSE(Label(four, "Image1")->pixmap().isNull());
 }
 
 TEST_F(TemperatureTest, TickReadsTheChipAtPinAddress7AndShowsTheUnitChosen) {
@@ -64,13 +71,26 @@ TEST_F(TemperatureTest, TickReadsTheChipAtPinAddress7AndShowsTheUnitChosen) {
     TQBOX1tForm panel(nullptr);
     Run(panel);
     panel.SampleTimerTimer(nullptr);
-    EXPECT_EQ(panel.TemperatureLabel->text(), QStringLiteral(u"77.90°F"));
+    EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"77.90°F"));
     EXPECT_EQ(TakeI2cLog(), "S 9E+ EE+ P S 9E+ AA+ Sr 9F+ r19+ r80- P");
     EXPECT_EQ(qboxemu_conversion_count(7), 1);
 
-    panel.CentigradeRadioButton->setChecked(true);
+    Radio(panel, "CentigradeRadioButton")->setChecked(true);
     panel.SampleTimerTimer(nullptr);
-    EXPECT_EQ(panel.TemperatureLabel->text(), QStringLiteral(u"25.50°C"));
+    EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
+}
+
+// The wire cost of one sample: every line change one output report. The first
+// sample after Run also sets the line levels the port does not know yet.
+TEST_F(TemperatureTest, OneSensorSampleSends192OutputReportsAfterRunAnd191Later) {
+    TQBOX1tForm panel(nullptr);
+    Run(panel);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(qboxemu_output_report_count(), 192u);
+    qboxemu_clear_logs();
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(qboxemu_output_report_count(), 191u);
+    EXPECT_EQ(qboxemu_i2c_event_count(), 12u);  // S 9E EE P S 9E AA Sr 9F r r P
 }
 
 struct DisplayCase {
@@ -95,14 +115,14 @@ TEST_F(TemperatureTest, DisplayRangeIsZeroTo150DegreesCelsius) {
     for (const DisplayCase& c : cases) {
         qboxemu_set_temperature_raw(7, c.Msb, c.Lsb);
         if (c.Fahrenheit) {
-            panel.FahrenheitRadioButton->setChecked(true);
+            Radio(panel, "FahrenheitRadioButton")->setChecked(true);
             panel.SampleTimerTimer(nullptr);
-            EXPECT_EQ(panel.TemperatureLabel->text(), QString::fromUtf16(c.Fahrenheit))
+            EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QString::fromUtf16(c.Fahrenheit))
                 << std::hex << int(c.Msb) << " " << int(c.Lsb);
         }
-        panel.CentigradeRadioButton->setChecked(true);
+        Radio(panel, "CentigradeRadioButton")->setChecked(true);
         panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(panel.TemperatureLabel->text(), QString::fromUtf16(c.Centigrade))
+        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QString::fromUtf16(c.Centigrade))
             << std::hex << int(c.Msb) << " " << int(c.Lsb);
     }
 }
@@ -119,20 +139,20 @@ TEST_F(TemperatureTest, StopShowsNaAndClosesTheBoard) {
     TQBOX4tForm four(nullptr);
     Run(four);
     four.SampleTimerTimer(nullptr);
-    ASSERT_NE(four.Temperature3Label->text(), "N/A");
-    four.RunStopButton->click();
-    for (QLabel* label : {four.Temperature1Label, four.Temperature2Label, four.Temperature3Label,
-                          four.Temperature4Label})
+    ASSERT_NE(Label(four, "Temperature3Label")->text(), "N/A");
+    Button(four, "RunStopButton")->click();
+    for (QLabel* label : {Label(four, "Temperature1Label"), Label(four, "Temperature2Label"), Label(four, "Temperature3Label"),
+                          Label(four, "Temperature4Label")})
         EXPECT_EQ(label->text(), "N/A");
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
 
     TQBOX1tForm one(nullptr);
     Run(one);
     one.SampleTimerTimer(nullptr);
-    ASSERT_NE(one.TemperatureLabel->text(), "N/A");
-    one.RunStopButton->click();
-    EXPECT_EQ(one.TemperatureLabel->text(), "N/A");
-    EXPECT_EQ(one.RunStopButton->text(), "&Run");
+    ASSERT_NE(Label(one, "TemperatureLabel")->text(), "N/A");
+    Button(one, "RunStopButton")->click();
+    EXPECT_EQ(Label(one, "TemperatureLabel")->text(), "N/A");
+    EXPECT_EQ(Button(one, "RunStopButton")->text(), "&Run");
     EXPECT_FALSE(I2CDriverInstance.IsOpen());
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
 }
@@ -144,14 +164,14 @@ TEST_F(TemperatureTest, FourSensorPanelReadsPinAddresses0To3AndHonoursItsChannel
     platform::clock::FreezeForTesting(1075644185000LL);  // 02/01/2004 14:03:05 UTC
 
     TQBOX4tForm panel(nullptr);
-    panel.CentigradeRadioButton->setChecked(true);
-    panel.LogToFileCheckBox->setChecked(true);
+    Radio(panel, "CentigradeRadioButton")->setChecked(true);
+    Check(panel, "LogToFileCheckBox")->setChecked(true);
     Run(panel);
     panel.SampleTimerTimer(nullptr);
-    EXPECT_EQ(panel.Temperature1Label->text(), QStringLiteral(u"10.00°C"));
-    EXPECT_EQ(panel.Temperature2Label->text(), QStringLiteral(u"20.50°C"));
-    EXPECT_EQ(panel.Temperature3Label->text(), QStringLiteral(u"30.25°C"));
-    EXPECT_EQ(panel.Temperature4Label->text(), QStringLiteral(u"40.00°C"));
+    EXPECT_EQ(Label(panel, "Temperature1Label")->text(), QStringLiteral(u"10.00°C"));
+    EXPECT_EQ(Label(panel, "Temperature2Label")->text(), QStringLiteral(u"20.50°C"));
+    EXPECT_EQ(Label(panel, "Temperature3Label")->text(), QStringLiteral(u"30.25°C"));
+    EXPECT_EQ(Label(panel, "Temperature4Label")->text(), QStringLiteral(u"40.00°C"));
     EXPECT_EQ(TakeI2cLog(),
               "S 90+ EE+ P S 90+ AA+ Sr 91+ r0A+ r00- P "
               "S 92+ EE+ P S 92+ AA+ Sr 93+ r14+ r80- P "
@@ -160,11 +180,11 @@ TEST_F(TemperatureTest, FourSensorPanelReadsPinAddresses0To3AndHonoursItsChannel
 
     // A cleared box: its channel shows and logs "N/A" (its chip is still
     // read); the other channels go on.
-    panel.Channel2CheckBox->setChecked(false);
+    Check(panel, "Channel2CheckBox")->setChecked(false);
     qboxemu_set_temperature(3, 41.0);
     for (int i = 0; i < 6; ++i) panel.SampleTimerTimer(nullptr);  // interval 6: the 7th sample logs
-    EXPECT_EQ(panel.Temperature2Label->text(), "N/A");
-    EXPECT_EQ(panel.Temperature4Label->text(), QStringLiteral(u"41.00°C"));
+    EXPECT_EQ(Label(panel, "Temperature2Label")->text(), "N/A");
+    EXPECT_EQ(Label(panel, "Temperature4Label")->text(), QStringLiteral(u"41.00°C"));
     EXPECT_EQ(qboxemu_conversion_count(1), 7);
     EXPECT_EQ(ReadFile(TemperatureLog),
               QByteArray("02/01/2004,14:03:05,10.00\xB0" "C,20.50\xB0" "C,30.25\xB0" "C,40.00\xB0" "C\r\n"
@@ -175,14 +195,14 @@ TEST_F(TemperatureTest, BothPanelsShareTheLogFileWithTheirOwnCounters) {
     platform::clock::FreezeForTesting(1075644185000LL);
     qboxemu_set_temperature(7, 25.5);
     TQBOX1tForm one(nullptr);
-    one.CentigradeRadioButton->setChecked(true);
-    one.LogToFileCheckBox->setChecked(true);
+    Radio(one, "CentigradeRadioButton")->setChecked(true);
+    Check(one, "LogToFileCheckBox")->setChecked(true);
     Run(one);
     one.SampleTimerTimer(nullptr);
     EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C\r\n"));
 
     TQBOX4tForm four(nullptr);  // closes the board of the one-sensor panel
-    four.LogToFileCheckBox->setChecked(true);
+    Check(four, "LogToFileCheckBox")->setChecked(true);
     Run(four);
     four.SampleTimerTimer(nullptr);
     EXPECT_EQ(TQBOX1tForm::LogCounters.LogLineCount, 1);
@@ -203,17 +223,17 @@ TEST_F(TemperatureTest, EachClassStopsAt10000LinesByItsOwnCount) {
     Run(four);
     four.SampleTimerTimer(nullptr);  // logging off: the class counts 9999 lines
     EXPECT_EQ(TQBOX4tForm::LogCounters.LogLineCount, 9999);
-    four.RunStopButton->click();
+    Button(four, "RunStopButton")->click();
 
     TQBOX1tForm one(nullptr);
-    one.LogToFileCheckBox->setChecked(true);
+    Check(one, "LogToFileCheckBox")->setChecked(true);
     Run(one);
     one.SampleTimerTimer(nullptr);  // 9999 counted: one more line
     one.SampleTimerTimer(nullptr);  // 10000: none
     EXPECT_EQ(LineCount(TemperatureLog), 10000);
-    one.RunStopButton->click();
+    Button(one, "RunStopButton")->click();
 
-    four.LogToFileCheckBox->setChecked(true);
+    Check(four, "LogToFileCheckBox")->setChecked(true);
     Run(four);
     for (int i = 0; i < 6; ++i) four.SampleTimerTimer(nullptr);  // samples 1..6: sample 6 logs
     EXPECT_EQ(LineCount(TemperatureLog), 10001);
@@ -224,20 +244,20 @@ TEST_F(TemperatureTest, EachClassStopsAt10000LinesByItsOwnCount) {
 
 TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
     auto first = std::make_unique<TQBOX1tForm>(nullptr);
-    first->LogToFileCheckBox->setChecked(true);
-    first->LogIntervalCSpinEdit->SetValue(2);
+    Check(*first, "LogToFileCheckBox")->setChecked(true);
+    Spin(*first, "LogIntervalCSpinEdit")->SetValue(2);
     Run(*first);
     for (int i = 0; i < 3; ++i) first->SampleTimerTimer(nullptr);  // samples 0, 1, 2: 0 and 2 log
-    first->RunStopButton->click();
+    Button(*first, "RunStopButton")->click();
     Run(*first);
     first->SampleTimerTimer(nullptr);  // sample 3
-    first->ExitButton->click();
+    Button(*first, "ExitButton")->click();
     EXPECT_EQ(LineCount(TemperatureLog), 2);
 
     first.reset();
     TQBOX1tForm second(nullptr);
-    second.LogToFileCheckBox->setChecked(true);
-    second.LogIntervalCSpinEdit->SetValue(2);
+    Check(second, "LogToFileCheckBox")->setChecked(true);
+    Spin(second, "LogIntervalCSpinEdit")->SetValue(2);
     Run(second);
     second.SampleTimerTimer(nullptr);  // sample 4 logs
     second.SampleTimerTimer(nullptr);  // sample 5
@@ -246,35 +266,226 @@ TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
     EXPECT_EQ(TQBOX4tForm::LogCounters.SampleCount, 0);
 }
 
-TEST_F(TemperatureTest, BoardPulledOutOrFallingSilentWhileRunningNeitherCrashesNorHangs) {
-    const struct {
-        const char* Fault;
-        void (*Inject)();
-    } faults[] = {
-        {"pulled out", [] { qboxemu_unplug(); }},
-        {"silent", [] { qboxemu_set_silent(1); }},
-    };
-    for (const auto& fault : faults) {
-        SCOPED_TRACE(fault.Fault);
+// A board or chip that does not answer gives no reading: the sample shows and
+// logs "N/A", the panel keeps running without a box, and the next tick after
+// the fault ends shows the temperature again.
+struct Fault {
+    const char* Name;
+    void (*Begin)();
+    void (*End)();
+};
+
+const Fault Faults[] = {
+    {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
+    {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
+    {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
+    {"answers for another port", [] { qboxemu_set_answer_port_offset(1); },
+     [] { qboxemu_set_answer_port_offset(0); }},
+    {"absent chips",
+     [] {
+         for (int pin : {0, 1, 2, 3, 7}) qboxemu_set_thermometer_present(pin, 0);
+     },
+     [] {
+         for (int pin : {0, 1, 2, 3, 7}) qboxemu_set_thermometer_present(pin, 1);
+     }},
+};
+
+TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
+    platform::clock::FreezeForTesting(1075644185000LL);
+    for (const Fault& fault : Faults) {
+        SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);
+        qboxemu_set_temperature(7, 25.5);
         QFile::remove(TemperatureLog);
-        TQBOX4tForm::LogCounters.ResetForTesting();
-        TQBOX4tForm panel(nullptr);
-        panel.LogToFileCheckBox->setChecked(true);
+        kits::SampleLogCounters::ResetAllForTesting();
+        TQBOX1tForm panel(nullptr);
+        Radio(panel, "CentigradeRadioButton")->setChecked(true);
+        Check(panel, "LogToFileCheckBox")->setChecked(true);
         Run(panel);
-        fault.Inject();
-        // Four chips, some eighty line reads: the window must stay usable.
-        const auto start = std::chrono::steady_clock::now();
         panel.SampleTimerTimer(nullptr);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(elapsed, std::chrono::seconds(2));
+        ASSERT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
+
+        fault.Begin();
+        panel.SampleTimerTimer(nullptr);
+        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), "N/A");
+        panel.SampleTimerTimer(nullptr);  // an unplugged board is searched for again, in vain
+        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), "N/A");
+        EXPECT_EQ(Label(panel, "ConnectUSBLabel")->isHidden(), std::string(fault.Name) != "unplugged");
         EXPECT_TRUE(panel.Running());
-        EXPECT_EQ(LineCount(TemperatureLog), 1);
-        panel.RunStopButton->click();
-        EXPECT_EQ(panel.Temperature1Label->text(), "N/A");
+
+        fault.End();
+        panel.SampleTimerTimer(nullptr);
+        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
+        EXPECT_TRUE(Label(panel, "ConnectUSBLabel")->isHidden());
+        EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C\r\n"
+                                                       "02/01/2004,14:03:05,N/A\r\n"
+                                                       "02/01/2004,14:03:05,N/A\r\n"
+                                                       "02/01/2004,14:03:05,25.50\xB0" "C\r\n"));
         EXPECT_TRUE(FBoxes.empty());
     }
+}
+
+// The same on the four-sensor panel; a chip missing on one channel takes only
+// that channel.
+TEST_F(TemperatureTest, FourSensorPanelShowsNaForTheChannelsThatDoNotAnswer) {
+    for (const Fault& fault : Faults) {
+        SCOPED_TRACE(fault.Name);
+        qboxemu_reset();
+        qboxemu_insert_board(0);
+        TQBOX4tForm panel(nullptr);
+        Radio(panel, "CentigradeRadioButton")->setChecked(true);
+        Run(panel);
+        fault.Begin();
+        panel.SampleTimerTimer(nullptr);
+        for (const char* label : {"Temperature1Label", "Temperature2Label", "Temperature3Label", "Temperature4Label"})
+            EXPECT_EQ(Label(panel, label)->text(), "N/A") << label;
+        fault.End();
+        panel.SampleTimerTimer(nullptr);
+        panel.SampleTimerTimer(nullptr);
+        for (const char* label : {"Temperature1Label", "Temperature2Label", "Temperature3Label", "Temperature4Label"})
+            EXPECT_EQ(Label(panel, label)->text(), QStringLiteral(u"25.00°C")) << label;
+        EXPECT_TRUE(panel.Running());
+    }
+
+    qboxemu_set_thermometer_present(2, 0);
+    TQBOX4tForm panel(nullptr);
+    Radio(panel, "CentigradeRadioButton")->setChecked(true);
+    Run(panel);
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(Label(panel, "Temperature2Label")->text(), QStringLiteral(u"25.00°C"));
+    EXPECT_EQ(Label(panel, "Temperature3Label")->text(), "N/A");
+    EXPECT_EQ(Label(panel, "Temperature4Label")->text(), QStringLiteral(u"25.00°C"));
+}
+
+// What a fault costs a tick, counted: on a silent board the one-sensor sample
+// makes its 21 line reads (5 acknowledges, 16 data bits), each unanswered,
+// and no more; once the pulled-out board is closed, a tick sends nothing and
+// waits for nothing.
+TEST_F(TemperatureTest, FaultyTicksCostNoMoreThanTheSamplesOwnReads) {
+    TQBOX1tForm panel(nullptr);
+    Run(panel);
+    const HidDevice& device = I2CDriverInstance.GetPort()->Device;
+    qboxemu_set_silent(1);
+    std::uint32_t before = device.UnansweredReads;
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(device.UnansweredReads - before, 21u);
+    qboxemu_set_silent(0);
+
+    qboxemu_unplug();
+    panel.SampleTimerTimer(nullptr);  // finds the board gone
+    qboxemu_clear_logs();
+    before = device.UnansweredReads;
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(qboxemu_output_report_count(), 0u);
+    EXPECT_EQ(qboxemu_input_report_count(), 0u);
+    EXPECT_FALSE(I2CDriverInstance.IsOpen());
+    EXPECT_FALSE(Label(panel, "ConnectUSBLabel")->isHidden());
+}
+
+// Lines that cannot be written: sampling goes on, the label beside the log
+// controls says why until a line is written again, and standard error hears
+// it once.
+TEST_F(TemperatureTest, LogThatCannotBeWrittenIsShownBesideTheLogControlsUntilALineIsWritten) {
+    TQBOX1tForm panel(nullptr);
+    QLabel* notice = Label(panel, "LogNoticeLabel");
+    EXPECT_TRUE(notice->isHidden());
+    Check(panel, "LogToFileCheckBox")->setChecked(true);
+    ASSERT_TRUE(QDir().mkdir(QString::fromLatin1(TemperatureLog)));
+    Run(panel);
+    testing::internal::CaptureStderr();
+    panel.SampleTimerTimer(nullptr);
+    panel.SampleTimerTimer(nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "QBOX Kits: the log QBOX_Temperature.txt cannot be written (not a regular file); its lines are lost "
+              "until it can\n");
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(), "Log cannot be written: not a regular file");
+    EXPECT_EQ(panel.LogProblem(), "not a regular file");
+    EXPECT_EQ(Check(panel, "LogToFileCheckBox")->text(), "&Log to file: QBOX_Temperature.txt");
+    EXPECT_NE(Label(panel, "TemperatureLabel")->text(), "N/A");
+    EXPECT_TRUE(FBoxes.empty());
+
+    ASSERT_TRUE(QDir().rmdir(QString::fromLatin1(TemperatureLog)));
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_TRUE(panel.LogProblem().isEmpty());
+    EXPECT_EQ(LineCount(TemperatureLog), 1);
+    EXPECT_EQ(TQBOX1tForm::LogCounters.LogLineCount, 3);
+}
+
+// The connect label stands bold under the button column, where the eye goes
+// after pressing Run; its text and the log notice's longest text fit their
+// labels; no two controls of a panel overlap.
+TEST_F(TemperatureTest, ConnectLabelSitsUnderTheButtonsAndNoControlsOverlap) {
+    std::vector<std::unique_ptr<kits::KitPanel>> panels;
+    panels.emplace_back(new TQBOX1tForm(nullptr));
+    panels.emplace_back(new TQBOX4tForm(nullptr));
+    for (const std::unique_ptr<kits::KitPanel>& panel : panels) {
+        SCOPED_TRACE(panel->metaObject()->className());
+        QLabel* connect = Label(*panel, "ConnectUSBLabel");
+        const QRect run = Button(*panel, "RunStopButton")->geometry();
+        const QRect info = Button(*panel, "InformationButton")->geometry();
+        EXPECT_TRUE(connect->font().bold());
+        EXPECT_EQ(connect->x(), run.x());
+        EXPECT_GE(connect->y(), info.bottom());
+        EXPECT_LE(connect->y(), info.bottom() + 8);
+        EXPECT_LE(connect->heightForWidth(connect->width()), connect->height());
+        QLabel* notice = Label(*panel, "LogNoticeLabel");
+        notice->setText(QStringLiteral("Log cannot be written: a link of another user"));
+        EXPECT_LE(notice->heightForWidth(notice->width()), notice->height());
+        EXPECT_LE(notice->geometry().bottom(), panel->height());
+
+        std::vector<QWidget*> controls;
+        for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->objectName() != "InfoMemoPanel") controls.push_back(w);
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+    }
+}
+
+// The window timer itself drives the samples: with a short interval the
+// event loop's ticks read the chip while running, and not while stopped.
+TEST_F(TemperatureTest, TheSampleTimersTicksTakeTheSamples) {
+    qboxemu_set_temperature(7, 30.0);
+    TQBOX1tForm panel(nullptr);
+    panel.Timer()->setInterval(1);
+    QSignalSpy ticks(panel.Timer(), &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }, 10000));
+    EXPECT_EQ(qboxemu_conversion_count(7), 0);  // stopped: the ticks do nothing
+
+    Run(panel);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qboxemu_conversion_count(7) >= 2; }, 10000));
+    EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"86.00°F"));
+    EXPECT_GE(TQBOX1tForm::LogCounters.SampleCount, 2);
+}
+
+// The About box's own loop keeps the panel's timer ticking: a running panel
+// goes on sampling and logging behind it.
+TEST_F(TemperatureTest, RunningPanelSamplesAndLogsWhileTheAboutBoxIsOpen) {
+    TQBOX1tForm panel(nullptr);
+    panel.show();
+    Check(panel, "LogToFileCheckBox")->setChecked(true);
+    Run(panel);
+    panel.Timer()->setInterval(1);
+
+    THelpAboutForm about(&panel);
+    bool modalWhileLogging = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (LineCount(TemperatureLog) < 3) return;
+        modalWhileLogging = QApplication::activeModalWidget() == &about;
+        about.done(platform::mrOk);
+    });
+    watch.start(5);
+    QTimer::singleShot(20000, &about, [&] { about.done(platform::mrCancel); });  // a generous bound
+    EXPECT_EQ(platform::ShowModal(&about), platform::mrOk);
+    EXPECT_TRUE(modalWhileLogging);
+    EXPECT_GE(qboxemu_conversion_count(7), 3);
+    EXPECT_GE(LineCount(TemperatureLog), 3);
 }
 
 }  // namespace

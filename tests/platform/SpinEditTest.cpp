@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLineEdit>
-#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -99,9 +98,4 @@ TEST_F(SpinFixture, TypingAdmitsOnlyAnInteger) {
     spin.SetText("");
     QTest::keyClicks(&spin, "-1a2.");
     EXPECT_EQ(spin.Text(), QStringLiteral("-12"));
-}
-
-TEST_F(SpinFixture, HeldArrowRepeatsAfter400MsThenEvery100Ms) {
-    EXPECT_EQ(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, &spin), 400);
-    EXPECT_EQ(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, &spin), 100);
 }

@@ -1,4 +1,7 @@
 #include <QImage>
+#include <QLabel>
+#include <algorithm>
+#include <cstdlib>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -81,6 +84,43 @@ TEST(Panel, BevelNoneOrLowered) {
     panel.SetBevel(Panel::Bevel::Lowered);
     EXPECT_EQ(panel.frameShape(), QFrame::Panel);
     EXPECT_EQ(panel.frameShadow(), QFrame::Sunken);
+}
+
+// A value display as the kit forms declare it: a sunken panel frame holding a
+// right-aligned label that fills it but for 2 pixels on each side.
+TEST(Panel, ASunkenFrameShowsOnAllFourSidesAndKeepsTheTextOffIt) {
+    QWidget window;
+    Panel panel(&window);
+    panel.setGeometry(0, 0, 121, 33);
+    panel.setFrameShape(QFrame::Panel);
+    panel.setFrameShadow(QFrame::Sunken);
+    auto* label = new QLabel(QStringLiteral("N/A"), &panel);
+    label->setGeometry(2, 2, 117, 29);
+    QFont font = label->font();
+    font.setPointSize(14);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QImage image = panel.grab().toImage();
+    const int background = qGray(panel.palette().color(QPalette::Window).rgb());
+
+    const std::pair<const char*, QPoint> sides[] = {
+        {"top", {60, 0}}, {"left", {0, 16}}, {"bottom", {60, 32}}, {"right", {120, 16}}};
+    for (auto [side, at] : sides)
+        EXPECT_GE(std::abs(qGray(image.pixel(at)) - background), 32) << side;
+
+    int rightmostText = -1;
+    for (int x = 1; x < image.width() - 1; ++x)
+        for (int y = 1; y < image.height() - 1; ++y)
+            if (qGray(image.pixel(x, y)) < 96) rightmostText = std::max(rightmostText, x);
+    ASSERT_GT(rightmostText, 60);  // the text is there, at the right
+    EXPECT_LE(rightmostText, image.width() - 1 - panel.frameWidth() - Panel::TextMargin);
+
+    // A label that sets its own indent keeps it.
+    auto* own = new QLabel(QStringLiteral("x"), &panel);
+    own->setIndent(0);
+    own->ensurePolished();
+    EXPECT_EQ(own->indent(), 0);
 }
 
 TEST(LinkLabel, ReportsALeftClick) {

@@ -6,12 +6,18 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <span>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Dialogs.h"
 #include "Errors.h"
 #include "KitForm.h"
+#include "Kitcatalog.h"
 #include "Pictures.h"
 #include "Tkitsmainform.h"
 #include "Widgets.h"
@@ -24,7 +30,8 @@ struct Row {
     const char* button;   // null where the tool bar has nothing
 };
 
-// The Kits menu, in order, with the tool bar beside it.
+// The Kits menu as the window must show it, in order, with the tool bar
+// beside it: an independent check of the texts of the kit table.
 const Row KitsMenu[] = {
     {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton"},
     {"N2", nullptr, "ToolButton1"},
@@ -127,6 +134,13 @@ TEST(MainForm, KitsMenuTable) {
             EXPECT_EQ(actions[i]->text(), QString::fromLatin1(row.caption));
         }
     }
+    // The kit table names the same tool buttons.
+    std::vector<std::string> tableButtons, buttons;
+    for (const kits::KitRow& kit : kits::KitTable())
+        if (kit.ToolButton) tableButtons.emplace_back(kit.ToolButton);
+    for (const Row& row : KitsMenu)
+        if (row.caption && row.button) buttons.emplace_back(row.button);
+    EXPECT_EQ(tableButtons, buttons);
     EXPECT_EQ(actions.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
 
     auto* help = form.findChild<QMenu*>("HelpMenuItem");
@@ -143,59 +157,111 @@ TEST(MainForm, KitsMenuTable) {
     EXPECT_EQ(bar[1], help->menuAction());
 }
 
-TEST(MainForm, ToolBarButtonsAndSeparatorsLeftToRight) {
+// The menu and the tool bar follow the kit table: its rows in order, each
+// separator before its row.
+TEST(MainForm, MenuAndToolBarFollowTheKitTable) {
     TKitsMainForm form;
+    const QList<QAction*> actions = form.findChild<QMenu*>("KitsMenuItem")->actions();
     QWidget* toolbar = form.findChild<QWidget*>("MainToolBar");
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->geometry(), QRect(0, 0, 792, 49));
-    int left = -1;
+    const std::span<const kits::KitRow> table = kits::KitTable();
+    ASSERT_EQ(table.size(), 20u);
+    qsizetype action = 0;
+    int left = 0;  // the next tool-bar item starts here
     int buttons = 0;
-    for (const Row& row : KitsMenu) {
-        if (!row.button) continue;
-        QWidget* w = toolbar->findChild<QWidget*>(row.button);
-        ASSERT_NE(w, nullptr) << row.button;
-        EXPECT_GT(w->x(), left) << row.button;
-        left = w->x();
-        if (row.caption) {
-            auto* button = qobject_cast<QToolButton*>(w);
-            ASSERT_NE(button, nullptr) << row.button;
-            EXPECT_EQ(button->size(), QSize(39, 38));
-            EXPECT_EQ(button->iconSize(), QSize(32, 32));
-            // Picture n of the artwork for the button of row n + 1.
-            const QImage shown = button->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
-            const QImage expected =
-                pictures::Picture(pictures::Toolbar[buttons], 32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
-            EXPECT_FALSE(expected.isNull()) << row.button;
-            EXPECT_EQ(shown, expected) << row.button;
-            EXPECT_TRUE(button->isCheckable() && button->autoExclusive());
-            EXPECT_FALSE(button->isChecked());
-            EXPECT_TRUE(button->text().isEmpty() && button->toolTip().isEmpty());
-            ++buttons;
-        } else {
-            EXPECT_EQ(w->width(), 8) << row.button;
+    for (const kits::KitRow& row : table) {
+        SCOPED_TRACE(row.MenuItem);
+        if (row.MenuSeparator) {
+            ASSERT_LT(action, actions.size());
+            EXPECT_TRUE(actions[action]->isSeparator());
+            EXPECT_EQ(actions[action]->objectName(), QString::fromLatin1(row.MenuSeparator));
+            ++action;
         }
+        ASSERT_LT(action, actions.size());
+        EXPECT_EQ(actions[action]->objectName(), QString::fromLatin1(row.MenuItem));
+        EXPECT_EQ(actions[action]->text(), QString::fromLatin1(row.Caption));
+        ++action;
+        if (row.ToolSeparator) {
+            QWidget* separator = toolbar->findChild<QWidget*>(row.ToolSeparator);
+            ASSERT_NE(separator, nullptr);
+            EXPECT_EQ(separator->geometry(), QRect(left, 0, 8, 49));
+            left += 8;
+        }
+        if (!row.ToolButton) continue;
+        auto* button = toolbar->findChild<QToolButton*>(row.ToolButton);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->geometry(), QRect(left, 5, 39, 38));
+        left += 39;
+        EXPECT_EQ(button->iconSize(), QSize(32, 32));
+        // The button shows its row's artwork.
+        const QImage shown = button->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = pictures::Picture(row.Picture, 32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_FALSE(expected.isNull());
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(button->isCheckable() && button->autoExclusive());
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_TRUE(button->text().isEmpty() && button->toolTip().isEmpty());
+        ++buttons;
     }
+    EXPECT_EQ(action, actions.size());
     EXPECT_EQ(buttons, 19);
-    EXPECT_LE(left + 39, 792);
+    EXPECT_LE(left, 792);
+}
+
+// Each button shows a picture of its own.
+TEST(MainForm, EveryToolButtonHasAPictureOfItsOwn) {
+    std::vector<std::string> seen;
+    for (const kits::KitRow& row : kits::KitTable()) {
+        if (!row.ToolButton) continue;
+        ASSERT_NE(row.Picture, nullptr) << row.ToolButton;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), row.Picture), 0) << row.ToolButton;
+        seen.emplace_back(row.Picture);
+    }
 }
 
 TEST(MainForm, EveryMenuItemAndToolButtonAsksForItsRow) {
     TestMainForm form;
     std::vector<int> expected;
-    int row = 0;
-    for (const Row& r : KitsMenu) {
-        if (!r.caption || !r.button) continue;
-        ++row;
-        form.findChild<QAction*>(r.item)->trigger();
-        form.findChild<QToolButton*>(r.button)->click();
-        expected.insert(expected.end(), {row, row});
+    int number = 0;
+    for (const kits::KitRow& row : kits::KitTable()) {
+        ++number;
+        if (row.Action != kits::RowAction::DockPanel) continue;
+        form.findChild<QAction*>(row.MenuItem)->trigger();
+        form.findChild<QToolButton*>(row.ToolButton)->click();
+        expected.insert(expected.end(), {number, number});
     }
-    EXPECT_EQ(row, 19);
+    EXPECT_EQ(expected.size(), 38u);
     EXPECT_EQ(form.Rows, expected);
-    // A row whose panel is not built yet changes nothing.
+    // A row whose panel is not built changes nothing.
     EXPECT_EQ(form.KitForm(), nullptr);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("QBOX Kits"));
     EXPECT_EQ(form.ClientHeight(), 228);
+}
+
+// A row with a factory docks a panel of its kit; a row without one docks
+// nothing.
+TEST(MainForm, KitRowsWithAPanelDockIt) {
+    TKitsMainForm form;
+    form.show();
+    int number = 0;
+    for (const kits::KitRow& row : kits::KitTable()) {
+        ++number;
+        if (row.Action != kits::RowAction::DockPanel) continue;
+        SCOPED_TRACE(row.MenuItem);
+        form.DockKitForm(nullptr);
+        form.findChild<QAction*>(row.MenuItem)->trigger();
+        if (!row.Create) {
+            EXPECT_EQ(form.KitForm(), nullptr);
+            continue;
+        }
+        ASSERT_NE(form.KitForm(), nullptr);
+        std::unique_ptr<platform::KitForm> alone(kits::CreateKitPanel(number, nullptr));
+        ASSERT_NE(alone, nullptr);
+        EXPECT_EQ(typeid(*form.KitForm()), typeid(*alone));
+        EXPECT_EQ(form.windowTitle(), alone->Caption());
+        EXPECT_EQ(form.KitForm()->parentWidget(), form.DockPanel());
+    }
 }
 
 TEST(MainForm, DockKitFormSizesAndCentres) {

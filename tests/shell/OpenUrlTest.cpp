@@ -29,6 +29,36 @@ TEST(OpenUrl, ALauncherInTheCurrentDirectoryOrARelativePathFolderIsNeverStarted)
     EXPECT_EQ(scope.Boxes[0].Text, QStringLiteral("Internet explorer cannot be found on your system path."));
 }
 
+TEST(OpenUrl, DoubleQuotesInAPathEntryAreIgnored) {
+    FakeLauncherScope scope;
+    const QString current = scope.Folder("current");
+    QDir(current).mkpath("rel");
+    scope.PutLauncher(current + "/rel");
+    scope.SetCurrent(current);
+    const QString quoted = scope.Folder("quoted");
+    const QString inner = scope.Folder("inner");
+    scope.PutLauncher(quoted);
+    scope.PutLauncher(inner);
+    const QString innerWithQuotes = inner.left(3) + "\"" + inner.mid(3) + "\"";
+    struct Case {
+        QStringList path;
+        QString found;
+    };
+    const Case cases[] = {
+        {{"\"\"", "\"rel\"", "\"" + quoted + "\"", inner}, quoted + "/xdg-open"},
+        {{"\"rel\"", innerWithQuotes, quoted}, inner + "/xdg-open"},
+        {{"\"\"", "\"rel\""}, QString()},
+    };
+    for (const Case& c : cases) {
+        scope.SetPath(c.path);
+        EXPECT_EQ(noxutils::FindLauncher(), c.found) << c.path.join(u':').toStdString();
+    }
+    scope.SetPath({"\"" + quoted + "\""});
+    OpenUrl("http://www.example.org", true);
+    EXPECT_EQ(scope.ArgumentsSeenBy(quoted), QStringList{"http://www.example.org"});
+    EXPECT_TRUE(scope.Boxes.empty());
+}
+
 TEST(OpenUrl, PathFoldersInOrderTakingOnlyExecutableFiles) {
     FakeLauncherScope scope;
     const QString current = scope.Folder("current");

@@ -1,13 +1,15 @@
 // The one main of every Qt test suite: an application object on the offscreen
 // platform, with the time zone, the locale (a point as decimal separator) and
-// the program's application name and window font pinned, so that texts, log
-// time stamps and text widths are the same on every machine.
+// the program's application name pinned, so that texts and log time stamps are
+// the same on every machine; the program's own style, font and key rules, so
+// that tests see what users see.
 #include <QApplication>
-#include <QFont>
 #include <QLocale>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+
+#include "Application.h"
 
 int main(int argc, char** argv) {
     setenv("TZ", "UTC", 1);
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QBOX Kits"));
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    platform::SetUpApplication();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     return RUN_ALL_TESTS();
 }
