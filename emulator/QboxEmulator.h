@@ -210,6 +210,15 @@ void qboxemu_set_max1236_reference(double external_volts, double supply_volts);
 int qboxemu_max1236_setup(void);
 int qboxemu_max1236_config(void);
 
+/* ---- voltage-channel and MAX1236 kits ----------------------------------- */
+
+/* A voltage source across pair 0 (AIN0/AIN1) or pair 1 (AIN2/AIN3): the
+ * first input of the pair at common_volts + volts / 2, the second at
+ * common_volts - volts / 2, so the pair reads volts (negative: the second
+ * input is the higher). Like qboxemu_set_analog_input it puts the settable
+ * voltages in place; the pair's two inputs keep these values until set again. */
+void qboxemu_set_differential_input(int pair, double volts, double common_volts);
+
 /* ---- logs ------------------------------------------------------------- */
 
 void qboxemu_clear_logs(void);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Emulator.h"
+#include "VoltageInputs.h"
 
 namespace qboxemu {
 
@@ -36,8 +37,7 @@ void DemoTick(Emulator& e) {
     const double t = static_cast<double>(now - e.demo.startUs) / 1e6;
     for (int pin = 0; pin < ThermometerCount; ++pin)
         e.ThermometerAt(pin)->SetMeasuredCelsius(23.5 + 2.5 * std::sin(2 * Pi * t / 240.0 + pin * 0.7));
-    for (int ch = 0; ch < AnalogInputs; ++ch)
-        e.settableInputs.Set(ch, 1.75 + 1.25 * std::sin(2 * Pi * t / 180.0 + ch * 1.3));
+    for (int ch = 0; ch < AnalogInputs; ++ch) e.settableInputs.Set(ch, DemoInputVolts(ch, t));
     for (int bit = 0; bit < Switches; ++bit)
         e.board.SetExternalLow(SwitchPort, bit, static_cast<long long>(t / (2.0 + bit)) % 2 == 1);
 }
