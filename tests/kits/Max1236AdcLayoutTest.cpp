@@ -1,7 +1,8 @@
 // The look of the MAX1236 panel and the seven voltage-channel panels: no two
 // controls of a container overlap, every control lies inside its container,
-// every caption, item and value fits its control, and the connect label
-// stands bold under the button column.
+// every caption, item and value fits its control, nothing drawn lies in the
+// lowest 16 pixels (where the main window's footer overlaps a docked panel),
+// and the connect label stands bold under the button column.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include "Kitcatalog.h"
 #include "KitForm.h"
 #include "KitsTestSupport.h"
+#include "Widgets.h"
 
 namespace {
 
@@ -47,6 +49,29 @@ void CheckContainer(const QWidget* container) {
         }
     }
     for (const QWidget* child : children) CheckContainer(child);
+}
+
+// Borderless panels and plain widgets only hold controls; everything else is drawn.
+bool Drawn(const QWidget* w) {
+    if (const auto* panel = qobject_cast<const platform::Panel*>(w)) return panel->frameShape() != QFrame::NoFrame;
+    return QByteArray(w->metaObject()->className()) != "QWidget" && !qobject_cast<const platform::KitForm*>(w);
+}
+
+// Hidden now, shown when there is something to say.
+bool ShownLater(const QWidget* w) {
+    return w->objectName() == "ConnectUSBLabel" || w->objectName() == "LogNoticeLabel";
+}
+
+void CheckClearOfTheFooter(const QWidget& panel, const QWidget* w) {
+    for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if ((child->isHidden() && !ShownLater(child)) || child->isWindow() || child->objectName().startsWith("qt_"))
+            continue;
+        const int bottom = child->mapTo(&panel, QPoint(0, child->height() - 1)).y();
+        if (Drawn(child))
+            EXPECT_LT(bottom, panel.height() - 16) << Name(child) << " under the footer";
+        else
+            CheckClearOfTheFooter(panel, child);
+    }
 }
 
 void CheckTextsFit(const QWidget& panel) {
@@ -82,6 +107,7 @@ TEST(Max1236AdcLayout, EveryPanelsControlsFitAndDoNotOverlap) {
         ASSERT_NE(panel, nullptr) << row;
         SCOPED_TRACE(panel->Caption().toStdString());
         CheckContainer(panel.get());
+        CheckClearOfTheFooter(*panel, panel.get());
         CheckTextsFit(*panel);
         QLabel* connect = Label(*panel, "ConnectUSBLabel");
         const QRect run = Button(*panel, "RunStopButton")->geometry();
