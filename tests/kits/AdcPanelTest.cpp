@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <limits>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@
 #include "Pictures.h"
 #include "QboxEmulator.h"
 #include "Tadcchannelform.h"
+#include "Tkitsmainform.h"
+#include "Widgets.h"
 #include "Tqboxadcform.h"
 
 namespace {
@@ -503,6 +506,36 @@ TEST_F(AdcPanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
                                                "02/01/2004,14:03:05,N/A,N/A\r\n"
                                                "02/01/2004,14:03:05,1.000V,-0.500V\r\n"));
         EXPECT_TRUE(FBoxes.empty());
+    }
+}
+
+// Each tool button of the converter kits docks its panel, measured after its
+// variant set-up: the window takes the caption and fits the panel's height.
+TEST_F(AdcPanelTest, ToolButtonsDockTheirPanelsAtTheVariantsSize) {
+    struct Case {
+        const char* ToolButton;
+        const char* Caption;
+        QSize Size;
+    };
+    const Case cases[] = {
+        {"QBOXmax1236ToolButton", "QBOX-MAX1236", {648, 414}},
+        {"QBOXadc1ToolButton", "12-bits, Single Ended ADC via QBOX", {410, 277}},
+        {"QBOXadc2ToolButton", "2 Single Ended Channels, 12-bits, ADC via QBOX", {410, 277}},
+        {"QBOXadc4ToolButton", "4 Single Ended Channels, 12-bits, ADC via QBOX", {410, 398}},
+        {"QBOXadc1diffToolButton", "12-bits, Differential ADC via QBOX", {410, 277}},
+        {"QBOXadc4diffToolButton", "2 Differential Channels, 12-bits, ADC via QBOX", {410, 277}},
+        {"QBOXadc1hiImToolButton", "Measure voltage source with high impedance via QBOX", {410, 277}},
+        {"QBOXadc2hiImToolButton", "Measure 2 voltage sources with high impedance via QBOX", {410, 277}},
+    };
+    TKitsMainForm window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ToolButton);
+        Child<QToolButton>(window, c.ToolButton)->click();
+        ASSERT_NE(window.KitForm(), nullptr);
+        EXPECT_EQ(window.KitForm()->Caption(), c.Caption);
+        EXPECT_EQ(window.windowTitle(), c.Caption);
+        EXPECT_EQ(window.DockPanel()->size(), c.Size);
+        EXPECT_EQ(window.ClientHeight(), c.Size.height() + 113);
     }
 }
 
