@@ -1,6 +1,9 @@
 // Throughput of the device link through the whole stack (line functions, HID
-// layer, hidapi entry points) on the board emulator, and the cost of a search
-// that finds no board among a handful of other HID devices.
+// layer, hidapi entry points) on the board emulator, the cost of a search
+// that finds no board among a handful of other HID devices, and what a user
+// waits for: one sample of the one- and four-sensor temperature panels with
+// the emulator delivering one input report per poll interval in real time,
+// beside its lower bound of one poll per line read.
 //
 // The HID library is bound during static initialisation, so the program
 // starts itself again with QBOX_HID_LIBRARY naming the emulator when it is not
@@ -8,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,6 +82,60 @@ void BM_ThermometerTransaction(benchmark::State& state) {
     I2CDriver::CloseDriver();
 }
 
+// The temperature panels' sample of one sensor: start a conversion, then read
+// the two result bytes (21 line reads, each waiting for one answer).
+void ThermometerSample(I2CDriver* driver, std::uint8_t pin) {
+    const std::uint8_t address = static_cast<std::uint8_t>(ThermometerAddressBase | pin << 1);
+    driver->Start();
+    driver->WriteAddress(address);
+    driver->WriteByte(0xEE);
+    driver->Stop();
+    driver->Start();
+    driver->WriteAddress(address);
+    driver->WriteByte(0xAA);
+    driver->Start();
+    driver->WriteAddress(static_cast<std::uint8_t>(address | 1));
+    benchmark::DoNotOptimize(driver->ReadByte(true));
+    benchmark::DoNotOptimize(driver->ReadByte(false));
+    driver->Stop();
+}
+
+constexpr int LineReadsPerSensor = 21;
+
+// Args: sensors (1: pin 7; 4: pins 0..3), poll interval in ms.
+void BM_PanelSample(benchmark::State& state) {
+    const int sensors = static_cast<int>(state.range(0));
+    const long pollMs = static_cast<long>(state.range(1));
+    I2CDriver::CloseDriver();
+    qboxemu_reset();  // real time
+    qboxemu_insert_board(0);
+    qboxemu_set_poll_interval_us(pollMs * 1000);
+    I2CDriver* driver = I2CDriver::GetDriver();
+    if (!driver->IsOpen()) {
+        state.SkipWithError("no board");
+        return;
+    }
+    bool failed = false;
+    std::chrono::steady_clock::duration sampling{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        driver->BeginTransaction();
+        for (int i = 0; i < sensors; ++i) ThermometerSample(driver, static_cast<std::uint8_t>(sensors == 1 ? 7 : i));
+        failed = failed || driver->TransactionFailed();
+        sampling += std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        qboxemu_clear_logs();
+        state.ResumeTiming();
+    }
+    if (failed) state.SkipWithError("a sample got no answer");
+    const double sampleMs =
+        std::chrono::duration<double, std::milli>(sampling).count() / static_cast<double>(state.iterations());
+    const double boundMs = static_cast<double>(sensors * LineReadsPerSensor * pollMs);
+    state.counters["bound_ms"] = boundMs;
+    state.counters["ratio"] = sampleMs / boundMs;
+    I2CDriver::CloseDriver();
+}
+
 void BM_SearchWithoutBoard(benchmark::State& state) {
     qboxemu_reset();
     qboxemu_fill_devices(static_cast<int>(state.range(0)));
@@ -89,6 +147,15 @@ BENCHMARK(BM_HidWriteBit);
 BENCHMARK(BM_HidReadBit);
 BENCHMARK(BM_ThermometerTransaction);
 BENCHMARK(BM_SearchWithoutBoard)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelSample)
+    ->ArgNames({"sensors", "poll_ms"})
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Args({1, 10})
+    ->Args({4, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
 
 }  // namespace
 

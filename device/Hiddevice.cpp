@@ -1,19 +1,22 @@
 #include "Hiddevice.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <utility>
 #include <vector>
 
+#include "Clock.h"
 #include "HidSystem.h"
+#include "ReportDescriptor.h"
 
 namespace hid = platform::hid;
 
 namespace {
 
 constexpr std::uint32_t MaxInterfaceIndex = 256;  // member indexes 0..255 are searched
+// Reports looked at for one answer at most, however fast they come.
 constexpr int MaxAnswerReads = 1024;
 
 hid::Device* DeviceOf(const HidDevice* record) {
@@ -36,25 +39,46 @@ int Send(HidDevice* record, std::uint8_t command, std::uint8_t data) {
     return 0;
 }
 
-// Opens the listed interface into the record; the handle or HidInvalidHandle.
-HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record) {
-    hid::Device* device = hid::Open(entry);
-    if (!device) return HidInvalidHandle;
-    record->Handle = reinterpret_cast<HidHandle>(device);
-    record->DetailData = new HidDetailData{entry.Path};
-    record->Lost = false;
-    return record->Handle;
-}
-
 bool IsBoard(std::uint16_t vendor, std::uint16_t product, std::uint16_t version) {
     return vendor == QboxVendorId && product == QboxProductId && version == QboxVersion;
 }
 
+// Opens the listed interface into the record; the handle or HidInvalidHandle.
+// A board is opened for this program alone (another program holding it makes
+// the open fail).
+HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record, hid::OpenFailure* failure = nullptr) {
+    hid::Device* device = hid::Open(entry, IsBoard(entry.Vendor, entry.Product, entry.Release), failure);
+    if (!device) return HidInvalidHandle;
+    record->Handle = reinterpret_cast<HidHandle>(device);
+    record->DetailData = new HidDetailData{entry.Path};
+    record->Lost = false;
+    record->Answering = HidAnswering::Yes;
+    record->LastRequest = 0;
+    record->AskAgainAtUs = 0;
+    return record->Handle;
+}
+
 }  // namespace
 
-bool HidIsOpen(const HidDevice* record) {
-    return record && record->Handle != HidInvalidHandle && record->Handle != 0;
+HidDevice::HidDevice(HidDevice&& other) noexcept { *this = std::move(other); }
+
+HidDevice& HidDevice::operator=(HidDevice&& other) noexcept {
+    if (this == &other) return *this;
+    HidCloseDevice(this);
+    Handle = std::exchange(other.Handle, 0);
+    DetailData = std::exchange(other.DetailData, nullptr);
+    InterfaceIndex = std::exchange(other.InterfaceIndex, 0);
+    UnansweredReads = std::exchange(other.UnansweredReads, 0);
+    Lost = std::exchange(other.Lost, false);
+    Answering = std::exchange(other.Answering, HidAnswering::Yes);
+    LastRequest = std::exchange(other.LastRequest, 0);
+    AskAgainAtUs = std::exchange(other.AskAgainAtUs, 0);
+    return *this;
 }
+
+HidDevice::~HidDevice() { HidCloseDevice(this); }
+
+bool HidIsOpen(const HidDevice* record) { return record && record->Handle != 0; }
 
 void HidLoadLibrary() { hid::Bind(); }
 
@@ -71,8 +95,11 @@ HidHandle HidFindDevice(std::uint32_t start, HidDevice* record) {
     const std::vector<hid::Entry> list = hid::Enumerate();
     for (std::uint32_t index = start; index < MaxInterfaceIndex && index < list.size(); ++index) {
         const hid::Entry& entry = list[index];
-        if (OpenEntry(entry, record) == HidInvalidHandle) {
-            if (IsBoard(entry.Vendor, entry.Product, entry.Release))
+        hid::OpenFailure failure = hid::OpenFailure::None;
+        if (OpenEntry(entry, record, &failure) == HidInvalidHandle) {
+            if (failure == hid::OpenFailure::InUse)
+                hid::ReportInUseOnce(entry.Path);
+            else if (IsBoard(entry.Vendor, entry.Product, entry.Release))
                 hid::ReportOpenFailureOnce(entry.Path, hid::LastError());
             continue;
         }
@@ -94,15 +121,14 @@ HidHandle HidOpenDevice(HidDevice* record) { return HidFindDevice(0, record); }
 
 HidHandle HidOpenNextDevice(const HidDevice* previous, HidDevice* record) {
     if (!previous || !record) return HidInvalidHandle;
-    HidFindDevice(previous->InterfaceIndex + 1, record);
-    return record->Handle;
+    return HidFindDevice(previous->InterfaceIndex + 1, record);
 }
 
 void HidCloseDevice(HidDevice* record) {
     if (!HidIsOpen(record)) return;
     hid::Close(DeviceOf(record));
     delete record->DetailData;
-    record->Handle = HidInvalidHandle;
+    record->Handle = 0;
     record->DetailData = nullptr;
 }
 
@@ -127,29 +153,85 @@ int HidWriteLevel(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::u
 }
 
 namespace {
+
 // A read that got no answer: counted on the record, and given as 0.
 std::uint8_t NoAnswer(HidDevice* record) {
     ++record->UnansweredReads;
     return 0;
 }
+
+std::int64_t NowUs() { return platform::clock::SteadyMicros(); }
+
+// Milliseconds left until the deadline, rounded up; 0 once it has passed.
+int MillisLeft(std::int64_t deadlineUs) {
+    const std::int64_t left = deadlineUs - NowUs();
+    if (left <= 0) return 0;
+    return static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, HidAnswerWaitMs));
+}
+
+// One input report within waitMs; a failure marks the record lost.
+hid::ReadResult Read(HidDevice* record, std::uint8_t report[hid::ReportSize], int waitMs) {
+    const hid::ReadResult result = hid::ReadReport(DeviceOf(record), report, waitMs);
+    if (result == hid::ReadResult::Failed) record->Lost = true;
+    return result;
+}
+
+// The first whole report within waitMs (0: only one already queued).
+hid::ReadResult FirstReport(HidDevice* record, std::uint8_t report[hid::ReportSize], int waitMs) {
+    hid::ReadResult result = Read(record, report, waitMs);
+    if (result != hid::ReadResult::Short) return result;
+    // A short report is dropped; the wait goes on from here.
+    const std::int64_t deadline = NowUs() + waitMs * std::int64_t{1000};
+    for (int i = 0; i < MaxAnswerReads && result == hid::ReadResult::Short; ++i) {
+        result = Read(record, report, MillisLeft(deadline));
+        if (result == hid::ReadResult::Short && NowUs() >= deadline) return hid::ReadResult::Timeout;
+    }
+    return result == hid::ReadResult::Short ? hid::ReadResult::Timeout : result;
+}
+
 }  // namespace
 
 std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit) {
     if (!record) return 0;
     if (!HidIsOpen(record)) return NoAnswer(record);
-    hid::Device* device = DeviceOf(record);
     std::uint8_t report[hid::ReportSize] = {};
-    // The report taken first tells which code the board answered last; asking
-    // with the other code lets our answer be told from older queued ones.
-    if (!hid::ReadReport(device, report)) return NoAnswer(record);
+    // The report taken first tells which code the board answered last. While
+    // the board answers it is awaited; after a read without an answer only a
+    // report already queued counts, so a silent board costs no wait.
+    const bool answering = record->Answering == HidAnswering::Yes;
+    const hid::ReadResult first = FirstReport(record, report, answering ? HidAnswerWaitMs : 0);
+    if (first != hid::ReadResult::Report) {
+        if (first == hid::ReadResult::Timeout && answering) record->Answering = HidAnswering::Silent;
+        return NoAnswer(record);
+    }
+    // A board that speaks without answering is asked again only now and then,
+    // unless this report is the late answer to the last request.
+    if (record->Answering == HidAnswering::Confused && report[1] != record->LastRequest &&
+        NowUs() < record->AskAgainAtUs)
+        return NoAnswer(record);
+
+    // Asking with the other code lets the answer be told from older queued ones.
     const std::uint8_t code = (report[1] & 0x0F) == HidCmdReadBit ? HidCmdReadBitAlt : HidCmdReadBit;
     const std::uint8_t command = CommandByte(port, code);
-    const std::uint8_t request[hid::ReportSize] = {0x00, command, Mask(bit)};
-    hid::WriteReport(device, request);
+    if (!Send(record, command, Mask(bit))) return NoAnswer(record);  // the request never left
+    record->LastRequest = command;
+
+    // The answer: stale, foreign and short reports are dropped, and count
+    // against the same bound as silence.
+    const std::int64_t deadline = NowUs() + HidAnswerWaitMs * std::int64_t{1000};
+    bool heard = false;
     for (int i = 0; i < MaxAnswerReads; ++i) {
-        if (!hid::ReadReport(device, report)) return NoAnswer(record);  // silent or gone
-        if (report[1] == command) return report[2] != 0 ? 1 : 0;
+        const hid::ReadResult result = Read(record, report, i == 0 ? HidAnswerWaitMs : MillisLeft(deadline));
+        if (result == hid::ReadResult::Failed) return NoAnswer(record);
+        if (result == hid::ReadResult::Report && report[1] == command) {
+            record->Answering = HidAnswering::Yes;
+            return report[2] != 0 ? 1 : 0;
+        }
+        if (result != hid::ReadResult::Timeout) heard = true;
+        if (NowUs() >= deadline) break;
     }
+    record->Answering = heard ? HidAnswering::Confused : HidAnswering::Silent;
+    record->AskAgainAtUs = NowUs() + HidConfusedAskMs * std::int64_t{1000};
     return NoAnswer(record);
 }
 
@@ -163,116 +245,12 @@ void HidPrintLastError() {
     std::fflush(stdout);
 }
 
-namespace {
-
-// What a HID report descriptor declares, counted the way the capability
-// summary of a HID class driver counts it.
-struct Caps {
-    unsigned UsagePage = 0, Usage = 0;
-    unsigned InputLength = 0, OutputLength = 0, FeatureLength = 0;
-    unsigned LinkCollectionNodes = 0;
-    unsigned InputButtonCaps = 0, InputValueCaps = 0, InputDataIndices = 0;
-    unsigned OutputButtonCaps = 0, OutputValueCaps = 0, OutputDataIndices = 0;
-    unsigned FeatureButtonCaps = 0, FeatureValueCaps = 0, FeatureDataIndices = 0;
-};
-
-// Reads the hidraw node's report descriptor from sysfs; empty when the path
-// is not a hidraw node or the file cannot be read.
-std::vector<unsigned char> ReadReportDescriptor(const std::string& devicePath) {
-    const std::string prefix = "/dev/hidraw";
-    if (devicePath.compare(0, prefix.size(), prefix) != 0) return {};
-    const std::string number = devicePath.substr(prefix.size());
-    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
-        return {};
-    std::ifstream in("/sys/class/hidraw/hidraw" + number + "/device/report_descriptor", std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Parses the short items of a report descriptor (long items are skipped).
-Caps ParseReportDescriptor(const std::vector<unsigned char>& d) {
-    Caps caps;
-    unsigned usagePage = 0, reportSize = 0, reportCount = 0, reportId = 0;
-    unsigned localUsages = 0, usageMin = 0, usageMax = 0;
-    bool sawCollection = false;
-    // Bits per report ID and kind (0 input, 1 output, 2 feature).
-    std::vector<unsigned> bits[3];
-    for (auto& b : bits) b.assign(256, 0);
-    size_t i = 0;
-    while (i < d.size()) {
-        const unsigned char prefix = d[i];
-        if (prefix == 0xFE) {  // long item
-            if (i + 1 >= d.size()) break;
-            i += 3 + d[i + 1];
-            continue;
-        }
-        const unsigned sizeCode = prefix & 3;
-        const size_t size = sizeCode == 3 ? 4 : sizeCode;
-        if (i + 1 + size > d.size()) break;
-        unsigned value = 0;
-        for (size_t k = 0; k < size; ++k) value |= static_cast<unsigned>(d[i + 1 + k]) << (8 * k);
-        const unsigned tag = prefix & 0xFC;
-        switch (tag) {
-        case 0x04: usagePage = value; break;          // Usage Page
-        case 0x74: reportSize = value; break;         // Report Size
-        case 0x94: reportCount = value; break;        // Report Count
-        case 0x84: reportId = value & 0xFF; break;   // Report ID
-        case 0x08:                                     // Usage
-            if (!sawCollection && localUsages == 0) {
-                caps.UsagePage = usagePage;
-                caps.Usage = value & 0xFFFF;
-            }
-            ++localUsages;
-            break;
-        case 0x18: usageMin = value; break;            // Usage Minimum
-        case 0x28: usageMax = value; break;            // Usage Maximum
-        case 0xA0:                                     // Collection
-            sawCollection = true;
-            ++caps.LinkCollectionNodes;
-            break;
-        case 0x80: case 0x90: case 0xB0: {             // Input, Output, Feature
-            const int kind = tag == 0x80 ? 0 : tag == 0x90 ? 1 : 2;
-            bits[kind][reportId] += reportSize * reportCount;
-            const bool constant = value & 0x01;
-            const bool variable = value & 0x02;
-            if (!constant) {
-                const bool button = reportSize == 1 || !variable;
-                unsigned indices = variable ? reportCount
-                                            : (usageMax >= usageMin && (usageMin || usageMax)
-                                                   ? usageMax - usageMin + 1
-                                                   : localUsages);
-                unsigned* buttonCaps[] = {&caps.InputButtonCaps, &caps.OutputButtonCaps, &caps.FeatureButtonCaps};
-                unsigned* valueCaps[] = {&caps.InputValueCaps, &caps.OutputValueCaps, &caps.FeatureValueCaps};
-                unsigned* dataIndices[] = {&caps.InputDataIndices, &caps.OutputDataIndices, &caps.FeatureDataIndices};
-                ++*(button ? buttonCaps[kind] : valueCaps[kind]);
-                *dataIndices[kind] += indices;
-            }
-            break;
-        }
-        default: break;
-        }
-        if ((prefix & 0x0C) == 0x00) localUsages = usageMin = usageMax = 0;  // a main item ends the local items
-        i += 1 + size;
-    }
-    // Byte lengths as a HID class driver gives them: the longest report of the
-    // kind, plus its report ID byte (always counted, 0 when unnumbered).
-    unsigned* lengths[] = {&caps.InputLength, &caps.OutputLength, &caps.FeatureLength};
-    for (int kind = 0; kind < 3; ++kind) {
-        unsigned longest = 0;
-        for (unsigned b : bits[kind]) longest = b > longest ? b : longest;
-        *lengths[kind] = longest ? (longest + 7) / 8 + 1 : 0;
-    }
-    return caps;
-}
-
-}  // namespace
-
 void HidPrintCaps(HidDevice* record) {
-    Caps caps;
+    hid::ReportCaps caps;
     if (HidIsOpen(record) && record->DetailData) {
         const std::string& path = record->DetailData->DevicePath;
-        const std::vector<unsigned char> descriptor = ReadReportDescriptor(path);
-        if (!descriptor.empty()) caps = ParseReportDescriptor(descriptor);
+        const std::vector<unsigned char> descriptor = hid::ReadReportDescriptor(path);
+        if (!descriptor.empty()) caps = hid::ParseReportDescriptor(descriptor);
         if (caps.UsagePage == 0 && caps.Usage == 0) {
             for (const hid::Entry& entry : hid::Enumerate()) {
                 if (entry.Path == path) {

@@ -7,7 +7,8 @@
 
 #include "Qboxboard.h"
 
-// Opaque value of an opened HID interface; HidInvalidHandle when not open.
+// Opaque value of an opened HID interface. The open functions return it, or
+// HidInvalidHandle when they opened nothing; a record that is not open holds 0.
 using HidHandle = std::intptr_t;
 inline constexpr HidHandle HidInvalidHandle = -1;
 
@@ -16,9 +17,26 @@ struct HidDetailData {
     std::string DevicePath;
 };
 
-// The record of one opened board. A default or zero-filled record is not open.
+// How the board answered the last line read on a record; it decides the
+// waits of the next one.
+enum class HidAnswering : std::uint8_t {
+    Yes,       // answered: the next read waits for the board as long as it takes, within bounds
+    Silent,    // heard nothing: the next read asks only once the board speaks again
+    Confused,  // spoke but never answered: asked again only now and then
+};
+
+// The record of one opened board. A default or zero-filled record is not
+// open. The record owns what it opened: it can be moved (the source is left
+// not open) but not copied, and destroying an open record closes it.
 struct HidDevice {
-    HidHandle Handle = HidInvalidHandle;
+    HidDevice() = default;
+    HidDevice(const HidDevice&) = delete;
+    HidDevice& operator=(const HidDevice&) = delete;
+    HidDevice(HidDevice&& other) noexcept;
+    HidDevice& operator=(HidDevice&& other) noexcept;
+    ~HidDevice();
+
+    HidHandle Handle = 0;                 // 0 whenever the record is not open
     HidDetailData* DetailData = nullptr;  // owned while open
     std::uint32_t InterfaceIndex = 0;     // written only when a search matches
     // Line reads on this record that got no answer (silent, gone or confused
@@ -27,6 +45,12 @@ struct HidDevice {
     // Set when a read or write failed outright (the interface is gone, as
     // after an unplug); cleared when the record is opened again.
     bool Lost = false;
+    // The board's answering so far (reset on open), the command byte of the
+    // last read request sent, and when a confused board is asked again (on
+    // the steady clock, platform/Clock.h).
+    HidAnswering Answering = HidAnswering::Yes;
+    std::uint8_t LastRequest = 0;
+    std::int64_t AskAgainAtUs = 0;
 };
 
 // True when the record holds an open interface.
@@ -43,7 +67,17 @@ int HidWritePort(HidDevice* record, std::uint8_t port, std::uint8_t mask, std::u
 int HidWriteBit(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t low);
 int HidWriteBit2(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t low);
 int HidWriteLevel(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t level);
+// 1 when the line reads high; 0 when it reads low or no answer came, which
+// counts on the record (UnansweredReads). While the board answers, the first
+// report and then the answer are each awaited up to HidAnswerWaitMs, stale
+// and foreign reports counting against the same bound; once a read got no
+// answer, reads send their request only when the board speaks again (or, for
+// a board that speaks but does not answer, once every HidConfusedAskMs), and
+// give no answer at once otherwise (I2CDriver::BeginTransaction also lets a
+// confused board be asked again).
 std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit);
+inline constexpr int HidAnswerWaitMs = 100;
+inline constexpr int HidConfusedAskMs = 1000;
 
 // Diagnostics for a developer at a terminal.
 void HidPrintLastError();

@@ -27,6 +27,7 @@ I2CDriver::~I2CDriver() {
 
 bool I2CDriver::Open() {
     Opened = Port->Open();
+    if (Opened) ++FOpens;
     return Opened;
 }
 
@@ -37,12 +38,18 @@ void I2CDriver::DataHigh() { Port->ReleaseData(); }
 bool I2CDriver::ReadData() { return Port->ReadData() != 0; }
 
 void I2CDriver::BeginTransaction() {
+    // A board that spoke without answering is asked again at the first line
+    // read of every transaction, not only once a second.
+    Port->Device.AskAgainAtUs = 0;
+    FOpenAtBegin = Opened;
+    FOpensAtBegin = FOpens;
     FReadsAtBegin = Port->Device.UnansweredReads;
     FAddressNotAcknowledged = false;
 }
 
 bool I2CDriver::TransactionFailed() const {
-    return !Opened || Port->Device.UnansweredReads != FReadsAtBegin || FAddressNotAcknowledged;
+    return !FOpenAtBegin || !Opened || FOpens != FOpensAtBegin || Port->Device.Lost ||
+           Port->Device.UnansweredReads != FReadsAtBegin || FAddressNotAcknowledged;
 }
 
 bool I2CDriver::WriteAddress(std::uint8_t value) {
@@ -76,7 +83,10 @@ bool I2CDriver::GetAck() {
     DataHigh();  // the slave may drive data now
     ClockHigh();
     Delay();
-    const bool acknowledged = !ReadData();
+    // A line read that got no answer reads low, which is no acknowledge.
+    const std::uint32_t unanswered = Port->Device.UnansweredReads;
+    const bool low = !ReadData();
+    const bool acknowledged = low && Port->Device.UnansweredReads == unanswered;
     ClockLow();
     return acknowledged;
 }

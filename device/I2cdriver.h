@@ -9,7 +9,6 @@ class UsbPort;
 class I2CDriver {
 public:
     I2CDriver();
-    virtual I2CDriver* Self() { return this; }
     virtual ~I2CDriver();
     I2CDriver(const I2CDriver&) = delete;
     I2CDriver& operator=(const I2CDriver&) = delete;
@@ -33,17 +32,20 @@ public:
 
     bool IsOpen() const { return Opened; }
 
-    // Watching one transaction. BeginTransaction starts the record;
-    // TransactionFailed then tells whether the driver was closed, a line read
-    // got no answer, or an address byte sent with WriteAddress was not
-    // acknowledged. Watching sends nothing on the wire.
+    // Watching one transaction (or a sample of several). BeginTransaction
+    // starts the record; TransactionFailed then tells whether the driver was
+    // closed or reopened since, the board failed outright, a line read got no
+    // answer, or an address byte sent with WriteAddress was not acknowledged.
+    // Watching sends nothing on the wire; a board that speaks without
+    // answering is asked again at the first line read after BeginTransaction.
     void BeginTransaction();
     bool TransactionFailed() const;
     // WriteByte for a chip's address byte: a missing acknowledge (no chip at
     // that address) fails the transaction. Returns the acknowledge.
     bool WriteAddress(std::uint8_t value);
-    // True when the board's interface failed outright (unplugged): it must be
-    // closed and searched for again.
+    // True when the board's interface failed outright (unplugged, reads or
+    // writes failing): the caller closes the driver (CloseDriver) so that the
+    // next GetDriver searches for the board again. Cleared by a new Open.
     bool BoardLost() const;
 
     // The shared instance, opened with a full search when it is closed (not
@@ -58,7 +60,10 @@ public:
 private:
     bool Opened = false;
     UsbPort* Port = nullptr;  // owned
+    std::uint32_t FOpens = 0;  // successful opens so far
+    std::uint32_t FOpensAtBegin = 0;
     std::uint32_t FReadsAtBegin = 0;
+    bool FOpenAtBegin = false;
     bool FAddressNotAcknowledged = false;
 };
 

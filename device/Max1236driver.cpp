@@ -8,7 +8,7 @@ bool Max1236WriteSetupConfig(std::uint8_t setup, std::uint8_t config) {
     if (!Max1236IsConnected()) return false;
     I2CDriver* driver = I2CDriver::GetDriver();
     driver->Start();
-    driver->WriteByte(Max1236WriteAddress);
+    driver->WriteAddress(Max1236WriteAddress);
     driver->WriteByte(setup);
     driver->WriteByte(config);
     driver->Stop();
@@ -31,7 +31,7 @@ int Max1236DecodeResult(std::uint8_t first, std::uint8_t second, bool twosComple
 void Max1236ReadValues(int count, int* out, bool twosComplement) {
     I2CDriver* driver = I2CDriver::GetDriver();
     driver->Start();
-    driver->WriteByte(Max1236ReadAddress);
+    driver->WriteAddress(Max1236ReadAddress);
     for (int i = 0; i < count; ++i) {
         const std::uint8_t first = driver->ReadByte(true);
         const std::uint8_t second = driver->ReadByte(true);

@@ -6,7 +6,6 @@
 class TimerMillis {
 public:
     TimerMillis();
-    virtual TimerMillis* Self() { return this; }
     virtual void Start();
     virtual ~TimerMillis() = default;
     virtual void StartWithOffset(int ms);

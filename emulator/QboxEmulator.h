@@ -210,6 +210,22 @@ void qboxemu_set_max1236_reference(double external_volts, double supply_volts);
 int qboxemu_max1236_setup(void);
 int qboxemu_max1236_config(void);
 
+/* ---- front end: thermistor dividers at the converter's inputs --------- */
+
+/* Puts a thermistor divider on each converter input AIN0..AIN3 in place of
+ * the settable voltages (qboxemu_set_analog_input puts those back): the
+ * thermistor between a 5 V reference and the input, 10 kOhm from the input to
+ * ground, so the input sees 5 V * 10000 / (R + 10000). The thermistors follow
+ * the Steinhart-Hart curve with A = 0.001129148, B = 0.000234125,
+ * C = 8.76741e-08 (a 10 kOhm part at 25 C, the host's built-in thermistor
+ * settings); when the dividers are put in place every thermistor is at 25 C.
+ * The demo drifts the four around distinct temperatures (AIN3 near 21 C up to
+ * AIN0 near 30 C). */
+void qboxemu_set_thermistor_celsius(int input, double celsius);
+/* The thermistor's resistance in ohms: INFINITY for an open (missing)
+ * thermistor (the input reads 0 V), 0 or less for a short (5 V). */
+void qboxemu_set_thermistor_ohms(int input, double ohms);
+
 /* ---- voltage-channel and MAX1236 kits ----------------------------------- */
 
 /* A voltage source across pair 0 (AIN0/AIN1) or pair 1 (AIN2/AIN3): the

@@ -10,6 +10,8 @@
 #include "Tadcchannelform.h"
 #include "Tqboxadcform.h"
 #include "Tqboxmax1236form.h"
+#include "Tqboxthrform.h"
+#include "Tthrchannelsettingsform.h"
 
 namespace kits {
 
@@ -42,9 +44,17 @@ const KitRow KitRows[] = {
     {"QBOXto4TempMenuItem", "QBOX-Tem&p. 4 Ch.", "QBOX4tToolButton", ToolbarTemperature4, nullptr, nullptr,
      Make<TQBOX4tForm>},
     {"QBOXadc1TherMenuItem", "QBOX-Temp. 1 T&hermistor ", "ToolButton6", ToolbarThermistor1, nullptr, nullptr,
-     nullptr},
+     [](QWidget* owner) -> platform::KitForm* {
+         auto panel = std::make_unique<TQBOXthrForm>(owner);
+         panel->SetVariant(1);
+         return panel.release();
+     }},
     {"QBOXadc4TherMenuItem", "QBOX-Temp. 4 The&rmistors", "ToolButton7", ToolbarThermistor4, nullptr, nullptr,
-     nullptr},
+     [](QWidget* owner) -> platform::KitForm* {
+         auto panel = std::make_unique<TQBOXthrForm>(owner);
+         panel->SetVariant(4);
+         return panel.release();
+     }},
     {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", nullptr},
     {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, nullptr},
     {"QBOXADCmax1236MenuItem", "QBOX-MAX-123&6", "QBOXmax1236ToolButton", ToolbarMax1236, "N4", "ToolButton3",
@@ -106,8 +116,8 @@ const StartupForm StartupForms[] = {
     {"TQBOXadcForm", MakeHidden<TQBOXadcForm>},
     {"THelpAboutForm", nullptr},  // built by the shell
     {"TAdcChannelForm", MakeHidden<TAdcChannelForm>},
-    {"TQBOXthrForm", nullptr},
-    {"TThrChannelSettingsForm", nullptr},
+    {"TQBOXthrForm", MakeHidden<TQBOXthrForm>},
+    {"TThrChannelSettingsForm", MakeHidden<TThrChannelSettingsForm>},
     {"TQBOXpHForm", nullptr},
     {"TNernstParametersForm", nullptr},
     {"TPhCalibrationForm", nullptr},

@@ -10,6 +10,7 @@ namespace {
 constinit bool g_frozen = false;
 constinit std::int64_t g_frozenMillis = 0;
 constinit std::int64_t g_offsetMillis = 0;
+constinit SteadySource g_steadySource = nullptr;
 
 std::int64_t RealMillis() {
     timespec ts{};
@@ -20,6 +21,13 @@ std::int64_t RealMillis() {
 }  // namespace
 
 std::int64_t NowMillis() { return g_frozen ? g_frozenMillis : RealMillis() + g_offsetMillis; }
+
+std::int64_t SteadyMicros() {
+    if (g_steadySource) return g_steadySource();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
 
 std::int64_t NowSeconds() {
     const std::int64_t ms = NowMillis();
@@ -43,5 +51,7 @@ void ResetForTesting() {
     g_frozenMillis = 0;
     g_offsetMillis = 0;
 }
+
+void SetSteadySourceForTesting(SteadySource source) { g_steadySource = source; }
 
 }  // namespace platform::clock

@@ -1,5 +1,8 @@
-// The program's one millisecond clock (the calendar clock, CLOCK_REALTIME).
-// Tests can freeze and advance it; everything time-dependent reads it here.
+// The program's clocks. The millisecond clock is the calendar clock
+// (CLOCK_REALTIME): time stamps and stopwatches follow it, and tests can
+// freeze and advance it. The steady clock (CLOCK_MONOTONIC) times the bounded
+// waits of the device link; tests can give it another source, such as the
+// board emulator's virtual clock, so that waits are counted on that clock.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +14,19 @@ std::int64_t NowMillis();
 // Whole seconds since the epoch, as time() gives them.
 std::int64_t NowSeconds();
 
+// Microseconds of the steady clock; only differences are meaningful.
+std::int64_t SteadyMicros();
+
 // For tests: hold the clock at `millis` until ResetForTesting.
 void FreezeForTesting(std::int64_t millis);
 // For tests: move the clock on (or back, with a negative value).
 void AdvanceForTesting(std::int64_t millis);
 // For tests: back to the real clock.
 void ResetForTesting();
+
+// For tests: the steady clock reads `source` (microseconds) from now on;
+// nullptr goes back to CLOCK_MONOTONIC. ResetForTesting leaves it alone.
+using SteadySource = std::int64_t (*)();
+void SetSteadySourceForTesting(SteadySource source);
 
 }  // namespace platform::clock

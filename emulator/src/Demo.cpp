@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Emulator.h"
-#include "VoltageInputs.h"
+#include "ThermistorFrontEnd.h"
 
 namespace qboxemu {
 
@@ -37,7 +37,7 @@ void DemoTick(Emulator& e) {
     const double t = static_cast<double>(now - e.demo.startUs) / 1e6;
     for (int pin = 0; pin < ThermometerCount; ++pin)
         e.ThermometerAt(pin)->SetMeasuredCelsius(23.5 + 2.5 * std::sin(2 * Pi * t / 240.0 + pin * 0.7));
-    for (int ch = 0; ch < AnalogInputs; ++ch) e.settableInputs.Set(ch, DemoInputVolts(ch, t));
+    DriftThermistors(e, t);
     for (int bit = 0; bit < Switches; ++bit)
         e.board.SetExternalLow(SwitchPort, bit, static_cast<long long>(t / (2.0 + bit)) % 2 == 1);
 }

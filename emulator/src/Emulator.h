@@ -70,6 +70,8 @@ public:
     Thermometer* ThermometerAt(int pin);
     // The converter's inputs come from front; null: the settable voltages.
     void UseFrontEnd(std::unique_ptr<AnalogFrontEnd> front);
+    // The front end put in place; null while the settable voltages are.
+    AnalogFrontEnd* FrontEnd() const { return frontEnd_.get(); }
 
     EmuClock clock;
     Logs logs;

@@ -1,6 +1,9 @@
 #include "HidSystem.h"
 
+#include "BoardLock.h"
+
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <hidapi/hidapi.h>
 
 #include <cerrno>
@@ -16,7 +19,7 @@ namespace platform::hid {
 struct Device {
     hid_device* Handle = nullptr;
     Entry Listed;         // the enumeration entry it was opened from
-    bool Silent = false;  // the last read timed out
+    bool Locked = false;  // holds the board's lock for its path
 };
 
 namespace {
@@ -36,7 +39,6 @@ using DeviceInfoFn = hid_device_info* (*)(hid_device*);
 struct Binding {
     bool Attempted = false;
     bool Usable = false;
-    void* Library = nullptr;
     InitFn Init = nullptr;
     EnumerateFn EnumerateDevices = nullptr;
     FreeEnumerationFn FreeEnumeration = nullptr;
@@ -96,38 +98,66 @@ bool Lookup(void* library, const char* name, Fn* out) {
 
 }  // namespace
 
+std::string LibraryFailureText(const std::string& file, bool named, const std::string& reason) {
+    if (named)
+        return "QBOX Kits: the HID library " + file + " named by QBOX_HID_LIBRARY cannot be used: " + reason +
+               "; no QBOX board can be found.";
+    return "QBOX Kits: the HID library " + file + " cannot be used: " + reason +
+           "; it comes with the Debian package libhidapi-hidraw0; no QBOX board can be found.";
+}
+
+namespace {
+
+// Binding failed: the reason kept for LastError and said on standard error.
+bool BindFailed(const std::string& file, bool named, const std::string& reason) {
+    SetLastError(file + ": " + reason);
+    std::fprintf(stderr, "%s\n", LibraryFailureText(file, named, reason).c_str());
+    return false;
+}
+
+// Why dlopen failed on `file`: its own text, without the file name it starts with.
+std::string LoadFailure(const std::string& file) {
+    const char* text = dlerror();
+    std::string why = text ? text : "unknown error";
+    if (why.compare(0, file.size() + 2, file + ": ") == 0) why.erase(0, file.size() + 2);
+    struct stat st {};
+    if (file.find('/') != std::string::npos) {
+        if (stat(file.c_str(), &st) != 0) return std::strerror(errno);
+        return "not a shared library (" + why + ")";
+    }
+    return why;
+}
+
+}  // namespace
+
 bool Bind() {
     if (g_hid.Attempted) return g_hid.Usable;
     g_hid.Attempted = true;
 
-    const char* named = std::getenv("QBOX_HID_LIBRARY");
-    const char* file = (named && *named) ? named : DefaultLibrary;
-    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        SetLastError(std::string("cannot load ") + file + ": " + (why ? why : "unknown error"));
-        return false;
-    }
-    g_hid.Library = library;  // kept loaded until the process ends
+    const char* variable = std::getenv("QBOX_HID_LIBRARY");
+    const bool named = variable && *variable;
+    const std::string file = named ? variable : DefaultLibrary;
+    // Kept loaded until the process ends.
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) return BindFailed(file, named, LoadFailure(file));
 
     Binding b = g_hid;
-    const bool required = Lookup(library, "hid_init", &b.Init) &&
-                          Lookup(library, "hid_enumerate", &b.EnumerateDevices) &&
-                          Lookup(library, "hid_free_enumeration", &b.FreeEnumeration) &&
-                          Lookup(library, "hid_open_path", &b.OpenPath) &&
-                          Lookup(library, "hid_close", &b.CloseDevice) &&
-                          Lookup(library, "hid_write", &b.Write) &&
-                          Lookup(library, "hid_read_timeout", &b.ReadTimeout);
+    std::string missing;
+    const auto require = [&](const char* name, auto* out) {
+        if (Lookup(library, name, out)) return;
+        missing += missing.empty() ? name : std::string(", ") + name;
+    };
+    require("hid_init", &b.Init);
+    require("hid_enumerate", &b.EnumerateDevices);
+    require("hid_free_enumeration", &b.FreeEnumeration);
+    require("hid_open_path", &b.OpenPath);
+    require("hid_close", &b.CloseDevice);
+    require("hid_write", &b.Write);
+    require("hid_read_timeout", &b.ReadTimeout);
     Lookup(library, "hid_error", &b.Error);
     Lookup(library, "hid_get_device_info", &b.GetDeviceInfo);
-    if (!required) {
-        SetLastError(std::string(file) + " lacks a required hidapi entry point");
-        return false;
-    }
-    if (b.Init() != 0) {
-        SetLastError(std::string("hid_init failed in ") + file);
-        return false;
-    }
+    if (!missing.empty()) return BindFailed(file, named, "it lacks the hidapi entry points " + missing);
+    if (b.Init() != 0) return BindFailed(file, named, "its hid_init failed");
     b.Usable = true;
     g_hid = b;
     return true;
@@ -153,7 +183,34 @@ std::vector<Entry> Enumerate() {
     return list;
 }
 
-Device* Open(const Entry& entry) {
+namespace {
+
+// Paths reported as in use, until the program holds them again; and paths
+// whose lock could not be made. Never destroyed (see HeldLocks).
+std::set<std::string>& InUseReported() {
+    static auto* reported = new std::set<std::string>;
+    return *reported;
+}
+
+// A path in the file system that names a device node (hidraw): one device for
+// every program on the machine. Other paths name devices that only the HID
+// library knows (its own per-program list), so there is nothing to share.
+bool IsDeviceNode(const std::string& path) {
+    struct stat st {};
+    return path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+void ReportNoLockOnce(const std::string& path, const std::string& why) {
+    static auto* reported = new std::set<std::string>;
+    if (!reported->insert(path).second) return;
+    std::fprintf(stderr, "QBOX Kits: the QBOX board at %s is used without a lock against other programs: %s\n",
+                 path.c_str(), why.c_str());
+}
+
+}  // namespace
+
+Device* Open(const Entry& entry, bool exclusive, OpenFailure* failure) {
+    if (failure) *failure = OpenFailure::Denied;
     if (!g_hid.Usable) {
         SetLastError("the HID library is not available");
         return nullptr;
@@ -162,19 +219,39 @@ Device* Open(const Entry& entry) {
         SetLastError("the interface has no device path");
         return nullptr;
     }
+    bool locked = false;
+    if (exclusive && IsDeviceNode(entry.Path)) {
+        std::string why;
+        switch (AcquireBoardLock(entry.Path, &why)) {
+            case LockResult::Taken:
+                locked = true;
+                InUseReported().erase(entry.Path);
+                break;
+            case LockResult::InUse:
+                SetLastError("in use by another program");
+                if (failure) *failure = OpenFailure::InUse;
+                return nullptr;
+            case LockResult::Unavailable:
+                ReportNoLockOnce(entry.Path, why);
+                break;
+        }
+    }
     errno = 0;
     hid_device* handle = g_hid.OpenPath(entry.Path.c_str());
     if (!handle) {
         const int savedErrno = errno;
         SetLastError(HidErrorText(nullptr, savedErrno ? std::strerror(savedErrno) : "open failed"));
+        if (locked) ReleaseBoardLock(entry.Path);
         return nullptr;
     }
-    return new Device{handle, entry};
+    if (failure) *failure = OpenFailure::None;
+    return new Device{handle, entry, locked};
 }
 
 void Close(Device* device) {
     if (!device) return;
     if (g_hid.Usable && device->Handle) g_hid.CloseDevice(device->Handle);
+    if (device->Locked) ReleaseBoardLock(device->Listed.Path);
     delete device;
 }
 
@@ -203,37 +280,44 @@ bool WriteReport(Device* device, const std::uint8_t report[ReportSize]) {
     return true;
 }
 
-bool ReadReport(Device* device, std::uint8_t report[ReportSize]) {
-    if (!device || !g_hid.Usable) return false;
+ReadResult ReadReport(Device* device, std::uint8_t report[ReportSize], int timeoutMs) {
+    if (!device || !g_hid.Usable) return ReadResult::Failed;
     unsigned char buffer[ReadBufferSize] = {};
-    const int got = g_hid.ReadTimeout(device->Handle, buffer, sizeof buffer,
-                                      device->Silent ? SilentReadTimeoutMs : ReadTimeoutMs);
-    device->Silent = got == 0;
+    const int got = g_hid.ReadTimeout(device->Handle, buffer, sizeof buffer, timeoutMs < 0 ? 0 : timeoutMs);
     if (got < 0) {
         SetLastError(HidErrorText(device->Handle, "read failed"));
-        return false;
+        return ReadResult::Failed;
     }
+    if (got == 0) return ReadResult::Timeout;
     if (got < ReportSize - 1) {
-        if (got > 0) SetLastError("short input report");
-        return false;
+        SetLastError("short input report");
+        return ReadResult::Short;
     }
     report[0] = 0;
     report[1] = buffer[0];
     report[2] = buffer[1];
-    return true;
+    return ReadResult::Report;
 }
 
 std::string LastError() { return g_lastError; }
 
 void ReportOpenFailureOnce(const std::string& path, const std::string& reason) {
-    static std::set<std::string> reported;
-    if (!reported.insert(path).second) return;
+    static auto* reported = new std::set<std::string>;
+    if (!reported->insert(path).second) return;
     std::fprintf(stderr,
                  "QBOX Kits: the QBOX board at %s could not be opened: %s\n"
                  "QBOX Kits: a normal user needs the udev rule 60-qbox-kits.rules "
                  "(installed in /etc/udev/rules.d or /usr/lib/udev/rules.d) to open it; "
                  "install it, then unplug and replug the board.\n",
                  path.c_str(), reason.c_str());
+}
+
+void ReportInUseOnce(const std::string& path) {
+    if (!InUseReported().insert(path).second) return;
+    std::fprintf(stderr,
+                 "QBOX Kits: the QBOX board at %s is in use by another program; close that program to use "
+                 "the board here.\n",
+                 path.c_str());
 }
 
 }  // namespace platform::hid

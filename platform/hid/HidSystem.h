@@ -32,26 +32,43 @@ struct Device;
 
 // Size of one board report, report ID included.
 inline constexpr int ReportSize = 3;
-// The longest a read waits for an input report, in milliseconds.
-inline constexpr int ReadTimeoutMs = 100;
-// The wait once a read on the device has timed out, until a report arrives
-// again. A live board delivers a report every polling interval (a few ms), so
-// this still finds a board that speaks again, while a silent one costs the
-// full wait only once instead of on every line read of a transaction.
-inline constexpr int SilentReadTimeoutMs = 10;
+
+// What one read of an input report gave.
+enum class ReadResult {
+    Report,   // a whole report
+    Timeout,  // nothing arrived within the wait
+    Failed,   // the read failed outright (the interface is gone)
+    Short,    // fewer bytes than a report
+};
 
 // Binds the HID library once: the file named by QBOX_HID_LIBRARY, else
 // libhidapi-hidraw.so.0. Later calls do nothing. Returns whether it is usable.
+// A library that is missing, is no library or lacks an entry point is no
+// error (no board is ever found), but one line on standard error says which
+// file and why (LibraryFailureText).
 bool Bind();
+// That line, for `file` as named by QBOX_HID_LIBRARY or the default library.
+std::string LibraryFailureText(const std::string& file, bool named, const std::string& reason);
 // True when the library and its required entry points were found.
 bool IsBound();
 
 // One enumeration of every present HID interface. Empty when not bound.
 std::vector<Entry> Enumerate();
 
+// Why an Open failed.
+enum class OpenFailure {
+    None,
+    InUse,   // another program holds the board (exclusive opens only)
+    Denied,  // the interface could not be opened (no access rights, gone, ...)
+};
+
 // Opens the entry's path for reading and writing; null on failure (the reason
-// is then in LastError()).
-Device* Open(const Entry& entry);
+// is then in LastError() and, when asked for, in *failure). An exclusive open
+// of a device node (a hidraw path, shared by every program on the machine)
+// first takes the board's lock for the path (BoardLock.h), which Close gives
+// back; when no lock can be made safely it says so once on standard error
+// and opens all the same.
+Device* Open(const Entry& entry, bool exclusive = false, OpenFailure* failure = nullptr);
 void Close(Device* device);
 
 // The opened interface's vendor, product and version. False when the query fails.
@@ -59,11 +76,10 @@ bool GetAttributes(Device* device, Attributes* out);
 
 // Writes one report: report[0] is the report ID (0). True when all bytes went out.
 bool WriteReport(Device* device, const std::uint8_t report[ReportSize]);
-// Reads one input report, waiting at most ReadTimeoutMs (SilentReadTimeoutMs
-// after a read on this device timed out). report[0] is set to
-// report ID 0, report[1..2] to the bytes the device sent. False on timeout,
-// failure or a short report: no answer.
-bool ReadReport(Device* device, std::uint8_t report[ReportSize]);
+// Reads one input report, waiting at most timeoutMs for one to arrive.
+// On ReadResult::Report, report[0] is report ID 0 and report[1..2] the bytes
+// the device sent; otherwise the report is left as it was.
+ReadResult ReadReport(Device* device, std::uint8_t report[ReportSize], int timeoutMs);
 
 // The text of the last failure seen by this layer ("" when none).
 std::string LastError();
@@ -71,5 +87,8 @@ std::string LastError();
 // Says on standard error, once per path for the whole run, that the interface
 // at `path` could not be opened and why, and which udev rule grants access.
 void ReportOpenFailureOnce(const std::string& path, const std::string& reason);
+// Says on standard error that another program is using the board at `path`:
+// once, until the program has held that board again.
+void ReportInUseOnce(const std::string& path);
 
 }  // namespace platform::hid

@@ -1,5 +1,5 @@
-// Shared fixture of the device tests: a fresh emulator, the shared driver
-// closed and the real clock, and helpers to read what went over the wire.
+// Shared fixture of the device tests: a fresh emulator on its virtual clock,
+// the shared driver closed, and helpers to read what went over the wire.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,29 +11,8 @@
 #include "Clock.h"
 #include "Hiddevice.h"
 #include "I2cdriver.h"
+#include "EmulatorLog.h"
 #include "QboxEmulator.h"
-
-using Report = std::array<unsigned char, 3>;
-
-inline std::vector<Report> OutputReports() {
-    std::vector<Report> out(qboxemu_output_report_count());
-    for (size_t i = 0; i < out.size(); ++i) qboxemu_output_report(i, out[i].data());
-    return out;
-}
-
-inline std::vector<Report> InputReports() {
-    std::vector<Report> in(qboxemu_input_report_count());
-    for (size_t i = 0; i < in.size(); ++i) qboxemu_input_report(i, in[i].data());
-    return in;
-}
-
-inline std::string I2cLog() {
-    const size_t length = qboxemu_i2c_log_text(nullptr, 0);
-    std::string text(length + 1, '\0');
-    qboxemu_i2c_log_text(text.data(), text.size());
-    text.resize(length);
-    return text;
-}
 
 // A report the HID line functions send to read a line of port 1 or 0.
 inline bool IsReadRequest(const Report& r) {
@@ -41,17 +20,47 @@ inline bool IsReadRequest(const Report& r) {
     return r[0] == 0 && (code == HidCmdReadBit || code == HidCmdReadBitAlt);
 }
 
+inline std::int64_t EmulatorMicros() { return qboxemu_now_us(); }
+
+// The emulator's start state, on its virtual clock: reads wait on it instead
+// of in real time, and the line layer's deadlines (the steady clock, which the
+// fixture points at this clock) are counted on it.
+inline void ResetEmulator() {
+    qboxemu_reset();
+    qboxemu_set_virtual_time(1);
+}
+
+// One thermometer sample as the temperature panels take it: start a
+// conversion, then read the two result bytes; address bytes via WriteAddress.
+inline void ThermometerSample(I2CDriver* driver, std::uint8_t pin, std::uint8_t* msb, std::uint8_t* lsb) {
+    const std::uint8_t address = static_cast<std::uint8_t>(ThermometerAddressBase | pin << 1);
+    driver->Start();
+    driver->WriteAddress(address);
+    driver->WriteByte(0xEE);
+    driver->Stop();
+    driver->Start();
+    driver->WriteAddress(address);
+    driver->WriteByte(0xAA);
+    driver->Start();
+    driver->WriteAddress(static_cast<std::uint8_t>(address | 1));
+    *msb = driver->ReadByte(true);
+    *lsb = driver->ReadByte(false);
+    driver->Stop();
+}
+
 class EmulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         I2CDriver::CloseDriver();
-        qboxemu_reset();
+        ResetEmulator();
         platform::clock::ResetForTesting();
+        platform::clock::SetSteadySourceForTesting(EmulatorMicros);
     }
     void TearDown() override {
         HidCloseDevice(&Record);
         I2CDriver::CloseDriver();
         platform::clock::ResetForTesting();
+        platform::clock::SetSteadySourceForTesting(nullptr);
     }
 
     // Puts a board at index 0 and opens it into Record.

@@ -1,6 +1,9 @@
 // The HID line functions against the emulated board: report bytes, the read
 // exchange and the search among HID interfaces.
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 #include <functional>
 
 #include "EmulatorFixture.h"
@@ -52,17 +55,52 @@ TEST_F(HidDeviceTest, WritesReachTheBoardLines) {
 }
 
 TEST_F(HidDeviceTest, RecordThatIsNotOpenSendsNothing) {
+    // The record that is not open is the zero-filled one (static storage is
+    // zero-filled before its constructor runs, padding included).
+    static HidDevice fresh;
+    const unsigned char zeros[sizeof(HidDevice)] = {};
+    EXPECT_EQ(std::memcmp(&fresh, zeros, sizeof zeros), 0);
+
     qboxemu_insert_board(0);
-    HidDevice zeroed;
-    zeroed.Handle = 0;  // a zero-filled record is not open either
-    for (HidDevice* record : {&Record, &zeroed}) {
+    ASSERT_NE(HidOpenDevice(&Record), HidInvalidHandle);
+    HidCloseDevice(&Record);
+    qboxemu_clear_logs();
+    for (HidDevice* record : {&Record, &fresh}) {
         EXPECT_FALSE(HidIsOpen(record));
+        EXPECT_EQ(record->Handle, 0);
         EXPECT_EQ(HidWriteBit(record, 1, 2, true), 0);
         EXPECT_EQ(HidWriteLevel(record, 0, 1, 3), 0);
         EXPECT_EQ(HidReadBit(record, 1, 0), 0);
         HidCloseDevice(record);
     }
     EXPECT_EQ(qboxemu_output_report_count(), 0u);
+}
+
+static_assert(!std::is_copy_constructible_v<HidDevice> && !std::is_copy_assignable_v<HidDevice>,
+              "a copy would close the interface twice");
+
+TEST_F(HidDeviceTest, MovedRecordTakesTheInterfaceAndClosesItOnce) {
+    qboxemu_insert_board(0);
+    qboxemu_insert_board(1);
+    ASSERT_NE(HidOpenDevice(&Record), HidInvalidHandle);
+    const HidHandle handle = Record.Handle;
+    {
+        HidDevice moved(std::move(Record));
+        EXPECT_FALSE(HidIsOpen(&Record));
+        EXPECT_EQ(Record.DetailData, nullptr);
+        EXPECT_EQ(moved.Handle, handle);
+        EXPECT_EQ(HidReadBit(&moved, 1, 0), 1);
+        HidCloseDevice(&Record);  // the source has nothing left to close
+        EXPECT_EQ(qboxemu_open_handle_count(), 1);
+
+        HidDevice other;
+        ASSERT_NE(HidOpenNextDevice(&moved, &other), HidInvalidHandle);
+        EXPECT_EQ(qboxemu_open_handle_count(), 2);
+        moved = std::move(other);  // closes what it held first
+        EXPECT_EQ(qboxemu_open_handle_count(), 1);
+        EXPECT_EQ(moved.InterfaceIndex, 1u);
+    }  // destroying an open record closes it
+    EXPECT_EQ(qboxemu_open_handle_count(), 0);
 }
 
 TEST_F(HidDeviceTest, ReadRequestUsesTheOtherCodeThanTheReportTakenFirst) {
@@ -109,14 +147,69 @@ TEST_F(HidDeviceTest, StaleAnswersQueuedBeforeTheRequestAreDropped) {
     EXPECT_EQ(in.back()[1], 0x17);
 }
 
-TEST_F(HidDeviceTest, AnswersForAnotherPortNeverMatchAndReadAsLow) {
+TEST_F(HidDeviceTest, AnswerWithTheCodeButAnotherPortIsDropped) {
     OpenBoard();
-    qboxemu_set_answer_port_offset(1);
+    qboxemu_set_external_low(1, 0, 1);
+    qboxemu_inject_input_report(0x11, 0x00);  // taken first: the request gets code 6
+    qboxemu_inject_input_report(0x06, 0x01);  // code 6 of port 0: not the answer
     qboxemu_clear_logs();
-    EXPECT_EQ(HidReadBit(&Record, 1, 0), 0);  // the line is high, but no answer matched
-    EXPECT_EQ(qboxemu_output_report_count(), 1u);
-    // The report taken first, then the bounded number of answers looked at.
-    EXPECT_EQ(qboxemu_input_report_count(), 1u + 1024u);
+    EXPECT_EQ(HidReadBit(&Record, 1, 0), 0);  // the real answer: the line is low
+    EXPECT_EQ(Record.UnansweredReads, 0u);
+    EXPECT_EQ(OutputReports(), (std::vector<Report>{{0x00, 0x16, 0x01}}));
+    EXPECT_EQ(qboxemu_input_report_count(), 3u);
+}
+
+TEST_F(HidDeviceTest, EveryReadWithoutAnAnswerIsCountedOnTheRecord) {
+    struct Case {
+        const char* name;
+        void (*arrange)(HidDevice*);
+        std::uint8_t value;
+        bool unanswered;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"answered high", [](HidDevice*) {}, 1, false, false},
+        {"answered low", [](HidDevice*) { qboxemu_set_external_low(1, 0, 1); }, 0, false, false},
+        {"record closed", [](HidDevice* d) { HidCloseDevice(d); }, 0, true, false},
+        {"board silent", [](HidDevice*) { qboxemu_set_silent(1); }, 0, true, false},
+        {"answers for another port", [](HidDevice*) { qboxemu_set_answer_port_offset(3); }, 0, true, false},
+        {"board unplugged", [](HidDevice*) { qboxemu_unplug(); }, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HidCloseDevice(&Record);
+        ResetEmulator();
+        OpenBoard();
+        c.arrange(&Record);
+        const std::uint32_t before = Record.UnansweredReads;
+        EXPECT_EQ(HidReadBit(&Record, 1, 0), c.value);
+        EXPECT_EQ(Record.UnansweredReads - before, c.unanswered ? 1u : 0u);
+        EXPECT_EQ(Record.Lost, c.lost);
+    }
+}
+
+TEST_F(HidDeviceTest, LostRecordIsClearedByTheNextOpen) {
+    OpenBoard();
+    qboxemu_remove_device(0);
+    EXPECT_EQ(HidWriteBit(&Record, 1, 2, true), 0);
+    EXPECT_TRUE(Record.Lost);  // a failed write is enough
+    HidCloseDevice(&Record);
+    qboxemu_insert_board(0);
+    ASSERT_NE(HidOpenDevice(&Record), HidInvalidHandle);
+    EXPECT_FALSE(Record.Lost);
+    EXPECT_EQ(HidReadBit(&Record, 1, 0), 1);
+}
+
+TEST(HidLibraryFailure, DefaultLibrarySaysWhichPackageProvidesIt) {
+    const std::string fallback =
+        platform::hid::LibraryFailureText("libhidapi-hidraw.so.0", false, "cannot open shared object file");
+    EXPECT_NE(fallback.find("libhidapi-hidraw.so.0 "), std::string::npos) << fallback;
+    EXPECT_NE(fallback.find("cannot open shared object file"), std::string::npos) << fallback;
+    EXPECT_NE(fallback.find("Debian package libhidapi-hidraw0"), std::string::npos) << fallback;
+    EXPECT_EQ(fallback.find('\n'), std::string::npos);
+    const std::string named = platform::hid::LibraryFailureText("/x/emu.so", true, "No such file or directory");
+    EXPECT_NE(named.find("/x/emu.so named by QBOX_HID_LIBRARY"), std::string::npos) << named;
+    EXPECT_EQ(named.find("Debian"), std::string::npos) << named;  // the user chose that file
 }
 
 // ---- the search ----------------------------------------------------------
@@ -142,7 +235,7 @@ TEST_F(HidDeviceTest, SearchCoversMemberIndexes0To255) {
     };
     for (const Case c : {Case{255, true}, Case{256, false}}) {
         SCOPED_TRACE(c.boardIndex);
-        qboxemu_reset();
+        ResetEmulator();
         qboxemu_fill_devices(c.boardIndex);
         ASSERT_EQ(qboxemu_insert_board(c.boardIndex), c.boardIndex);
         HidDevice record;
@@ -224,7 +317,7 @@ TEST_F(HidDeviceTest, OpenAndCloseAreIdempotent) {
     EXPECT_EQ(qboxemu_open_handle_count(), 1);
     HidCloseDevice(&Record);
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
-    EXPECT_EQ(Record.Handle, HidInvalidHandle);
+    EXPECT_EQ(Record.Handle, 0);
     EXPECT_EQ(Record.DetailData, nullptr);
     HidCloseDevice(&Record);
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
@@ -238,14 +331,13 @@ TEST_F(HidDeviceTest, OpenInterfaceOpensAnyListedDevice) {
     EXPECT_FALSE(HidIsOpen(&Record));
 }
 
-TEST_F(HidDeviceTest, DiagnosticsPrintTheirLabelledLines) {
+TEST_F(HidDeviceTest, DiagnosticsPrintWhatIsKnownOfTheBoard) {
     OpenBoard();
     testing::internal::CaptureStdout();
     HidPrintCaps(&Record);
     const std::string caps = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::count(caps.begin(), caps.end(), '\n'), 15);
-    EXPECT_NE(caps.find("UsagePage: 0x"), std::string::npos);
-    EXPECT_NE(caps.find("NumberFeatureDataIndices: "), std::string::npos);
+    // No hidraw node behind the emulated board: its usage from the device list.
+    EXPECT_NE(caps.find("Usage: 0x0001\nUsagePage: 0xFF00\n"), std::string::npos) << caps;
 
     qboxemu_remove_device(0);
     HidWriteBit(&Record, 1, 2, true);  // fails: the board is gone

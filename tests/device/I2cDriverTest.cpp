@@ -61,7 +61,7 @@ TEST_F(I2cDriverTest, WriteByteCostFollowsTheDataLevelChanges) {
     for (unsigned value : {0x00u, 0xFFu, 0xA5u, 0x0Fu, 0x80u, 0x01u}) {
         SCOPED_TRACE(value);
         I2CDriver::CloseDriver();
-        qboxemu_reset();
+        ResetEmulator();
         I2CDriver* driver = OpenDriver();
         driver->Start();  // data low
         qboxemu_clear_logs();
@@ -166,11 +166,94 @@ TEST_F(I2cDriverTest, EepromOperationsOnClosedDriverSendNothing) {
     EXPECT_EQ(qboxemu_output_report_count(), 0u);
 }
 
-TEST_F(I2cDriverTest, BusOperationsOnClosedDriverSendNothingAndReadZero) {
+TEST_F(I2cDriverTest, BusOperationsOnClosedDriverSendNothingAndFailTheTransaction) {
     qboxemu_insert_board(0);
-    EXPECT_TRUE(I2CDriverInstance.WriteByte(0x9E));  // every line read gives 0: "acknowledged"
+    I2CDriverInstance.BeginTransaction();
+    // Every line read gives 0 with no answer: not an acknowledge.
+    EXPECT_FALSE(I2CDriverInstance.WriteByte(0x9E));
+    EXPECT_FALSE(I2CDriverInstance.WriteAddress(0x9E));
     EXPECT_EQ(I2CDriverInstance.ReadByte(true), 0x00);
+    EXPECT_TRUE(I2CDriverInstance.TransactionFailed());
     EXPECT_EQ(qboxemu_output_report_count(), 0u);
+}
+
+TEST_F(I2cDriverTest, TransactionFailsWhenTheBoardOrTheChipDoesNotAnswer) {
+    struct Case {
+        const char* name;
+        void (*fault)();
+        bool failed;
+        bool lost;
+        const char* log;  // what the chips saw; nullptr: nothing reached the board
+    };
+    const Case cases[] = {
+        {"healthy board and chip", [] {}, false, false, "S 9E+ EE+ P S 9E+ AA+ Sr 9F+ r19+ r80- P"},
+        {"chip absent", [] { qboxemu_set_thermometer_present(7, 0); }, true, false,
+         "S 9E- EE- P S 9E- AA- Sr 9F- rFF+ rFF- P"},
+        {"another chip absent", [] { qboxemu_set_thermometer_present(3, 0); }, false, false,
+         "S 9E+ EE+ P S 9E+ AA+ Sr 9F+ r19+ r80- P"},
+        {"board silent", [] { qboxemu_set_silent(1); }, true, false, nullptr},
+        {"board unplugged", [] { qboxemu_unplug(); }, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        I2CDriver::CloseDriver();
+        ResetEmulator();
+        qboxemu_set_temperature(7, 25.5);
+        I2CDriver* driver = OpenDriver();
+        c.fault();
+        std::uint8_t msb = 0, lsb = 0;
+        driver->BeginTransaction();
+        ThermometerSample(driver, 7, &msb, &lsb);
+        EXPECT_EQ(driver->TransactionFailed(), c.failed);
+        EXPECT_EQ(driver->BoardLost(), c.lost);
+        if (c.log) {
+            EXPECT_EQ(I2cLog(), c.log);
+        }
+        if (!c.failed) {
+            EXPECT_EQ((Report{0, msb, lsb}), (Report{0, 0x19, 0x80}));
+        }
+        // The next transaction is watched afresh.
+        qboxemu_set_silent(0);
+        qboxemu_set_thermometer_present(7, 1);
+        if (c.lost) {
+            I2CDriver::CloseDriver();
+            qboxemu_insert_board(0);
+            driver = I2CDriver::GetDriver();
+            ASSERT_TRUE(driver->IsOpen());
+            EXPECT_FALSE(driver->BoardLost());
+        }
+        driver->BeginTransaction();
+        ThermometerSample(driver, 7, &msb, &lsb);
+        EXPECT_FALSE(driver->TransactionFailed());
+        EXPECT_EQ((Report{0, msb, lsb}), (Report{0, 0x19, 0x80}));
+    }
+}
+
+TEST_F(I2cDriverTest, OnlyAnAddressByteThatIsNotAcknowledgedFailsTheTransaction) {
+    I2CDriver* driver = OpenDriver();  // no chip at 7-bit address 0x28
+    driver->BeginTransaction();
+    driver->Start();
+    EXPECT_FALSE(driver->WriteByte(0x50));  // a plain byte: its acknowledge is only returned
+    driver->Stop();
+    EXPECT_FALSE(driver->TransactionFailed());
+    driver->Start();
+    EXPECT_FALSE(driver->WriteAddress(0x50));
+    driver->Stop();
+    EXPECT_TRUE(driver->TransactionFailed());
+    EXPECT_EQ(I2cLog(), "S 50- P S 50- P");  // the same bytes on the wire either way
+    driver->BeginTransaction();
+    EXPECT_FALSE(driver->TransactionFailed());
+}
+
+TEST_F(I2cDriverTest, TransactionSpanningACloseOrReopenFails) {
+    I2CDriver* driver = OpenDriver();
+    driver->BeginTransaction();
+    I2CDriver::CloseDriver();
+    EXPECT_TRUE(driver->TransactionFailed());
+    driver = I2CDriver::GetDriver();
+    EXPECT_TRUE(driver->TransactionFailed());  // reopened since the transaction began
+    driver->BeginTransaction();
+    EXPECT_FALSE(driver->TransactionFailed());
 }
 
 // The thermometer's two bytes as a temperature, as the temperature panel reads them.
@@ -186,7 +269,7 @@ TEST_F(I2cDriverTest, ThermometerTransactionReadsTheTemperatureGiven) {
     for (double celsius : {25.0, 23.5, 0.03125, -10.25, 125.0, 99.96875}) {
         SCOPED_TRACE(celsius);
         I2CDriver::CloseDriver();
-        qboxemu_reset();
+        ResetEmulator();
         qboxemu_set_temperature(7, celsius);
         I2CDriver* driver = OpenDriver();
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EmulatorFixture.h"
+#include "I2cdriver.h"
 #include "Max1236driver.h"
 
 namespace {
@@ -113,6 +114,31 @@ TEST_F(Max1236Test, DifferentialBipolarReadsSignedDifference) {
         Max1236ReadValues(1, &value, true);
         EXPECT_NEAR(value, (c.ain0 - c.ain1) * 1000.0, 1.0);
     }
+}
+
+TEST_F(Max1236Test, AbsentConverterFailsTheTransactionWithTheSameTraffic) {
+    std::vector<Report> traffic[2];
+    for (int present : {1, 0}) {
+        SCOPED_TRACE(present ? "converter present" : "converter absent");
+        I2CDriver::CloseDriver();
+        ResetEmulator();
+        qboxemu_set_max1236_present(present);
+        qboxemu_set_analog_input(3, 1.5);
+        qboxemu_insert_board(0);
+        I2CDriver* driver = I2CDriver::GetDriver();
+        ASSERT_TRUE(driver->IsOpen());
+        qboxemu_clear_logs();
+        driver->BeginTransaction();
+        EXPECT_TRUE(Max1236SelectChannel(4));  // the board is there
+        int value = -1;
+        Max1236ReadValues(1, &value, false);
+        EXPECT_EQ(driver->TransactionFailed(), !present);
+        if (present) {
+            EXPECT_NEAR(value, 1500, 1);
+        }
+        traffic[present] = OutputReports();
+    }
+    EXPECT_EQ(traffic[0], traffic[1]);
 }
 
 TEST_F(Max1236Test, BoardAbsentSendsNothingAndReadsZero) {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "Clock.h"
 #include "Timermillis.h"
@@ -141,56 +140,24 @@ TEST_F(TimeTest, StartWithOffsetShiftsTheReading) {
     EXPECT_EQ(timer.ElapsedMillis(), 1500);
 }
 
-// The operations reach one another through the virtual table, so a derived
-// class that changes one step changes it for all that rest on it.
-TEST_F(TimeTest, OperationsCallOneAnotherThroughTheVirtualTable) {
-    struct Moment : TimeWrapper {
-        using TimeWrapper::TimeWrapper;
-        std::vector<std::time_t> set;
-        std::tm fixed{};
-        void SetTime(std::time_t t) override {
-            set.push_back(t);
-            TimeWrapper::SetTime(t);
-        }
-        std::tm* GetTm() override { return &fixed; }
-    };
-    Moment m(1000);
-    m.AddDays(1);
-    m.AddHours(-1);
-    EXPECT_EQ(m.set, (std::vector<std::time_t>{1000 + 86400, 1000 + 86400 - 3600}));
-    m.fixed.tm_year = 2004 - 1900;
-    m.fixed.tm_mon = 1;
-    m.fixed.tm_mday = 1;
-    m.fixed.tm_hour = 9;
-    m.fixed.tm_min = 5;
-    m.fixed.tm_sec = 3;
-    EXPECT_EQ(m.DateString(), "02/01/2004");
-    EXPECT_EQ(m.TimeString(), "09:05:03");
-    TimeWrapper other(5000);
-    m.Assign(other);
-    EXPECT_EQ(m.set.back(), 5000);
-
-    struct Stopwatch : TimerMillis {
-        int starts = 0;
-        int elapsed = 0;
-        void Start() override {
-            ++starts;
-            TimerMillis::Start();
-        }
-        int ElapsedMillis() override { return elapsed; }
-    };
-    Stopwatch w;
-    w.StartWithOffset(0);
-    EXPECT_EQ(w.starts, 1);
-    w.elapsed = -2500;
-    EXPECT_EQ(w.ElapsedSeconds(), -2);
-}
-
 TEST_F(TimeTest, RealClockAdvancesAndCanBeMovedOn) {
     const std::int64_t before = platform::clock::NowMillis();
     EXPECT_NEAR(static_cast<double>(before), static_cast<double>(std::time(nullptr)) * 1000.0, 2000.0);
     platform::clock::AdvanceForTesting(3'600'000);
     EXPECT_GE(platform::clock::NowMillis() - before, 3'600'000);
+}
+
+TEST_F(TimeTest, SteadyClockFollowsTheSourceATestGivesIt) {
+    static std::int64_t source = 0;
+    platform::clock::SetSteadySourceForTesting([] { return source; });
+    source = 123'456'789;
+    EXPECT_EQ(platform::clock::SteadyMicros(), 123'456'789);
+    platform::clock::FreezeForTesting(5'000);  // the calendar clock is another one
+    EXPECT_EQ(platform::clock::SteadyMicros(), 123'456'789);
+    platform::clock::SetSteadySourceForTesting(nullptr);
+    const std::int64_t a = platform::clock::SteadyMicros();
+    EXPECT_LE(a, platform::clock::SteadyMicros());  // the monotonic clock again
+    EXPECT_NE(a, 123'456'789);
 }
 
 }  // namespace

@@ -8,25 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "EmulatorLog.h"
 #include "QboxEmulator.h"
 
 namespace {
-
-using Report = std::array<unsigned char, 3>;
-
-std::string I2cLog() {
-    const size_t length = qboxemu_i2c_log_text(nullptr, 0);
-    std::string text(length + 1, '\0');
-    qboxemu_i2c_log_text(text.data(), text.size());
-    text.resize(length);
-    return text;
-}
-
-std::vector<Report> OutputLog() {
-    std::vector<Report> out(qboxemu_output_report_count());
-    for (size_t i = 0; i < out.size(); ++i) qboxemu_output_report(i, out[i].data());
-    return out;
-}
 
 // The first path in the enumeration list with the board's identity.
 std::string BoardPath() {
@@ -418,7 +403,7 @@ protected:
 TEST_F(Bus, StartSendsTheHostsFiveReportsAndIsDecoded) {
     Host host(dev);
     host.Start();
-    EXPECT_EQ(OutputLog(), (std::vector<Report>{{0, 0x12, 0xFB}, {0, 0x11, 0x01}, {0, 0x11, 0x04},
+    EXPECT_EQ(OutputReports(), (std::vector<Report>{{0, 0x12, 0xFB}, {0, 0x11, 0x01}, {0, 0x11, 0x04},
                                                  {0, 0x12, 0xFE}, {0, 0x12, 0xFB}}));
     EXPECT_EQ(I2cLog(), "S");
     host.WriteByte(0x55);  // nobody at 0x2A

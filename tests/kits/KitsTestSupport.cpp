@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "Clock.h"
+#include "EmulatorLog.h"
 #include "I2cdriver.h"
 #include "QboxEmulator.h"
 #include "Samplelog.h"
@@ -43,10 +44,7 @@ QByteArray KitsTest::ReadFile(const char* name) {
 }
 
 std::string KitsTest::TakeI2cLog() {
-    char probe[1];
-    std::string text(qboxemu_i2c_log_text(probe, sizeof probe) + 1, '\0');
-    qboxemu_i2c_log_text(text.data(), text.size());
-    text.resize(text.size() - 1);
+    std::string text = I2cLog();
     qboxemu_clear_logs();
     return text;
 }

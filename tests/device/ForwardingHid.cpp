@@ -1,0 +1,116 @@
+// A HID library for tests that forwards every entry point to the board
+// emulator. It counts the enumerations, so a test can see how often a search
+// builds the device list; built with QBOX_BOARD_NODE, it lists the first
+// board at that device node path (a character device such as /dev/null), as
+// hidraw lists a real board, so that the program treats it as a device shared
+// by every program on the machine.
+#include <dlfcn.h>
+#include <hidapi/hidapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int g_enumerations = 0;
+#ifdef QBOX_BOARD_NODE
+std::string g_boardPath;  // the emulator's path of the board listed at QBOX_BOARD_NODE
+#endif
+
+void* Emulator() {
+    static void* handle = [] {
+        void* h = dlopen(QBOX_EMULATOR_FILE, RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            std::fprintf(stderr, "forwarding HID library: %s\n", dlerror());
+            std::abort();
+        }
+        return h;
+    }();
+    return handle;
+}
+
+template <typename Fn>
+Fn Forward(const char* name) {
+    void* symbol = dlsym(Emulator(), name);
+    if (!symbol) {
+        std::fprintf(stderr, "forwarding HID library: the emulator lacks %s\n", name);
+        std::abort();
+    }
+    return reinterpret_cast<Fn>(symbol);
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int countinghid_enumerations() { return g_enumerations; }
+__attribute__((visibility("default"))) void countinghid_reset() { g_enumerations = 0; }
+
+int hid_init() { return Forward<int (*)()>("hid_init")(); }
+
+// A copy of the emulator's list, in this library's own memory.
+hid_device_info* hid_enumerate(unsigned short vendor, unsigned short product) {
+    ++g_enumerations;
+    hid_device_info* list =
+        Forward<hid_device_info* (*)(unsigned short, unsigned short)>("hid_enumerate")(vendor, product);
+    hid_device_info* first = nullptr;
+    hid_device_info** tail = &first;
+    [[maybe_unused]] bool boardListed = false;
+    for (const hid_device_info* info = list; info; info = info->next) {
+        auto* copy = new hid_device_info(*info);
+        copy->serial_number = copy->manufacturer_string = copy->product_string = nullptr;
+        copy->next = nullptr;
+        const char* path = info->path ? info->path : "";
+#ifdef QBOX_BOARD_NODE
+        if (!boardListed && info->vendor_id == 0xFF00 && info->product_id == 0xFF00) {
+            boardListed = true;
+            g_boardPath = path;
+            path = QBOX_BOARD_NODE;
+        }
+#endif
+        copy->path = strdup(path);
+        *tail = copy;
+        tail = &copy->next;
+    }
+    if (list) Forward<void (*)(hid_device_info*)>("hid_free_enumeration")(list);
+    return first;
+}
+
+void hid_free_enumeration(hid_device_info* list) {
+    while (list) {
+        hid_device_info* next = list->next;
+        std::free(list->path);
+        delete list;
+        list = next;
+    }
+}
+
+hid_device* hid_open_path(const char* path) {
+#ifdef QBOX_BOARD_NODE
+    if (path && std::strcmp(path, QBOX_BOARD_NODE) == 0) path = g_boardPath.c_str();
+#endif
+    return Forward<hid_device* (*)(const char*)>("hid_open_path")(path);
+}
+
+void hid_close(hid_device* device) { Forward<void (*)(hid_device*)>("hid_close")(device); }
+
+int hid_write(hid_device* device, const unsigned char* data, size_t length) {
+    return Forward<int (*)(hid_device*, const unsigned char*, size_t)>("hid_write")(device, data, length);
+}
+
+int hid_read_timeout(hid_device* device, unsigned char* data, size_t length, int milliseconds) {
+    return Forward<int (*)(hid_device*, unsigned char*, size_t, int)>("hid_read_timeout")(device, data, length,
+                                                                                          milliseconds);
+}
+
+const wchar_t* hid_error(hid_device* device) {
+    return Forward<const wchar_t* (*)(hid_device*)>("hid_error")(device);
+}
+
+hid_device_info* hid_get_device_info(hid_device* device) {
+    return Forward<hid_device_info* (*)(hid_device*)>("hid_get_device_info")(device);
+}
+
+}  // extern "C"
