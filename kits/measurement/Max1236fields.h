@@ -30,8 +30,6 @@ inline constexpr int ScanOneIndex = 1;    // scan 11: the selected input alone
 // Items of the channel list that remain for differential scan 00.
 inline constexpr int DifferentialPairItems = 2;
 
-inline constexpr std::uint8_t WriteAddress = 0x68;
-inline constexpr std::uint8_t ReadAddress = 0x69;
 inline constexpr double InternalReferenceVolts = 4.096;
 
 // The set-up byte: REG 1, SEL, CLK 0 (internal), BIP/UNI, RST, bit 0 clear.

@@ -100,12 +100,16 @@ void TQBOXadcForm::SetLogFileName(const char* name) { UseLogFile(name); }
 // ---- the converter ----------------------------------------------------------------
 
 void TQBOXadcForm::SendSetupAndConfig() {
-    I2CDriver* bus = I2CDriver::GetDriver();
+    I2CDriver::GetDriver();
+    kits::I2cTransaction bus;
     bus->Start();
-    bus->WriteAddress(kits::max1236::WriteAddress);
+    bus->WriteAddress(Max1236WriteAddress);
     bus->WriteByte(kits::adc::SetupByte(FDifferential));
     bus->WriteByte(kits::adc::ConfigByte(FChannels, FDifferential));
     bus->Stop();
+    // A converter that may have missed the bytes (or lost them with the
+    // board's power) gets them again before the next reading.
+    FSetupPending = bus.Failed();
 }
 
 bool TQBOXadcForm::ReadValues(double values[4]) {
@@ -113,13 +117,14 @@ bool TQBOXadcForm::ReadValues(double values[4]) {
     {
         kits::I2cTransaction bus;
         bus->Start();
-        bus->WriteAddress(kits::max1236::ReadAddress);
+        bus->WriteAddress(Max1236ReadAddress);
         for (int i = 0; i < FChannels; ++i) {
             const std::uint8_t high = bus->ReadByte(true);
             const std::uint8_t low = bus->ReadByte(true);
             raw[i] = Max1236DecodeResult(high, low, FDifferential);
         }
         bus->Stop();
+        FSetupPending = bus.Failed();
         if (bus.Failed()) return false;
     }
     for (int i = 0; i < FChannels; ++i) {
@@ -189,7 +194,10 @@ void TQBOXadcForm::Stopped() {
     FSpinningBarTimer->stop();
 }
 
-void TQBOXadcForm::Sample() { ReadAndShowValues(); }
+void TQBOXadcForm::Sample() {
+    if (FSetupPending) SendSetupAndConfig();
+    ReadAndShowValues();
+}
 
 QStringList TQBOXadcForm::LogValues() const {
     QStringList values;

@@ -71,6 +71,7 @@ private:
     int FChannels = 4;
     bool FDifferential = false;
     bool FHighImpedance = false;
+    bool FSetupPending = false;  // the converter may not hold the variant's bytes
     std::array<TAdcChannelForm*, 4> FChannelForms{};
     QTimer* FSpinningBarTimer = nullptr;
 };

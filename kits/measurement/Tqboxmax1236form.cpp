@@ -58,12 +58,16 @@ void TQBOXmax1236Form::SendSetupAndConfig() {
     ui->SetupByteHexLabel->setText(mx::HexByte(setup));
     ui->ConfigByteHexLabel->setText(mx::HexByte(config));
     // Opens the board when it is closed; nothing is reported when it is absent.
-    I2CDriver* bus = I2CDriver::GetDriver();
+    I2CDriver::GetDriver();
+    kits::I2cTransaction bus;
     bus->Start();
-    bus->WriteAddress(mx::WriteAddress);
+    bus->WriteAddress(Max1236WriteAddress);
     bus->WriteByte(setup);
     bus->WriteByte(config);
     bus->Stop();
+    // Bytes the chip may not hold (no board, no chip, or a board that went
+    // away and lost power) are written again before the next reading.
+    FSetupPending = bus.Failed();
 }
 
 void TQBOXmax1236Form::anyComboBoxChanged(QObject*) {
@@ -128,13 +132,14 @@ bool TQBOXmax1236Form::ReadValues(double values[4], int& count) {
     {
         kits::I2cTransaction bus;
         bus->Start();
-        bus->WriteAddress(mx::ReadAddress);
+        bus->WriteAddress(Max1236ReadAddress);
         for (int i = 0; i < count; ++i) {
             const std::uint8_t high = bus->ReadByte(true);
             const std::uint8_t low = bus->ReadByte(true);
             raw[i] = Max1236DecodeResult(high, low, mx::SignedResults(s));
         }
         bus->Stop();
+        FSetupPending = bus.Failed();
         if (bus.Failed()) return false;
     }
     for (int i = 0; i < count; ++i) values[i] = RawToMillivolts(raw[i]);
@@ -218,6 +223,7 @@ bool TQBOXmax1236Form::SampleWhileStopped() {
 
 void TQBOXmax1236Form::Sample() {
     FOneShot = false;
+    if (FSetupPending) SendSetupAndConfig();
     ReadAndShowValues();
 }
 

@@ -69,5 +69,6 @@ private:
 
     std::unique_ptr<Ui::TQBOXmax1236Form> ui;
     bool FOneShot = false;
+    bool FSetupPending = false;  // the chip may not hold the shown bytes
     QStringList FAllChannelItems;
 };

@@ -499,8 +499,11 @@ TEST_F(AdcPanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
         EXPECT_TRUE(panel->Running());
 
         fault.End();
+        qboxemu_clear_logs();
         panel->SampleTimerTimer(nullptr);
         EXPECT_EQ(Values(*panel), "1.000V,-0.500V");
+        // The converter may have lost its bytes with the board: written again first.
+        EXPECT_EQ(TakeI2cLog().rfind("S 68+ D6+ 04+ P S 69+ ", 0), 0u);
         EXPECT_EQ(ReadFile(AdcLog), QByteArray("02/01/2004,14:03:05,1.000V,-0.500V\r\n"
                                                "02/01/2004,14:03:05,N/A,N/A\r\n"
                                                "02/01/2004,14:03:05,N/A,N/A\r\n"

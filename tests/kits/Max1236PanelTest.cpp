@@ -453,6 +453,25 @@ TEST_F(Max1236PanelTest, OneShotSamplesAndLogsAtTheNextTickAndLeavesTheBoardOpen
     EXPECT_EQ(TQBOXmax1236Form::LogCounters.SampleCount, 1);
 }
 
+// Bytes composed while the board was absent reach the chip before the first
+// reading once it is there.
+TEST_F(Max1236PanelTest, BytesComposedWithoutTheBoardAreWrittenBeforeTheFirstReading) {
+    qboxemu_unplug();
+    qboxemu_set_analog_input(0, 1.0);
+    TQBOXmax1236Form panel(nullptr);
+    Pick(panel, "ConfigCSComboBox", "01 CS1 CS0");
+    EXPECT_EQ(Label(panel, "ConfigByteHexLabel")->text(), "0x03");
+    qboxemu_insert_board(0);
+    Button(panel, "RunStopButton")->click();
+    ASSERT_TRUE(panel.Running());
+    qboxemu_clear_logs();
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(TakeI2cLog(), "S 68+ D2+ 03+ P S 69+ rF3+ rE8+ rF0+ r00+ P");
+    EXPECT_EQ(Values(panel), "1.000V,0.000V,N/A,N/A");
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(TakeI2cLog().rfind("S 69+ ", 0), 0u);  // once
+}
+
 TEST_F(Max1236PanelTest, OneShotWithoutTheBoardShowsTheConnectLabelAndReadsNothing) {
     qboxemu_unplug();
     TQBOXmax1236Form panel(nullptr);
@@ -538,8 +557,11 @@ TEST_F(Max1236PanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
         EXPECT_TRUE(panel.Running());
 
         fault.End();
+        qboxemu_clear_logs();
         panel.SampleTimerTimer(nullptr);
         EXPECT_EQ(Values(panel), "1.000V,2.000V,N/A,N/A");
+        // The bytes go to the chip again before the first reading.
+        EXPECT_EQ(TakeI2cLog().rfind("S 68+ D2+ 03+ P S 69+ ", 0), 0u);
         EXPECT_EQ(ReadFile(Max1236Log), QByteArray("02/01/2004,14:03:05,1.000V,2.000V,N/A,N/A\r\n"
                                                    "02/01/2004,14:03:05,N/A,N/A,N/A,N/A\r\n"
                                                    "02/01/2004,14:03:05,N/A,N/A,N/A,N/A\r\n"
