@@ -150,6 +150,22 @@ int qboxemu_line_output_level(int port, int bit);
 /* Something outside (a switch, a sensor) pulls the line low (1) or lets it go (0). */
 void qboxemu_set_external_low(int port, int bit, int low);
 
+/* ---- digital kits: switches on the lines, the panels' own handles ------ */
+
+/* A push button on line (port, bit), wired to ground (pressing pulls the
+ * line low: an input that is normally high) or to the supply with a
+ * pull-down (the line is held low until the button is pressed: an input that
+ * is normally low). At reset every button is wired to ground and up. Wiring
+ * lets the button up. A button is the outside pull of
+ * qboxemu_set_external_low on its line: the last of the two set wins. */
+enum { QBOXEMU_SWITCH_TO_GROUND = 0, QBOXEMU_SWITCH_TO_SUPPLY = 1 };
+void qboxemu_wire_switch(int port, int bit, int wiring);
+/* Presses (1) or lets up (0) the push button on line (port, bit). */
+void qboxemu_press_switch(int port, int bit, int pressed);
+/* hid_close calls that closed an open handle since reset (a close of a
+ * handle that is not open is not counted). */
+long long qboxemu_closed_handle_count(void);
+
 /* ---- chips: digital thermometers at pin addresses 0..7 ----------------- */
 
 /* Presence of the thermometer at pin address 0..7 (all present at reset). An
@@ -273,7 +289,9 @@ size_t qboxemu_i2c_log_text(char* buffer, size_t size);
 /* ---- demo ------------------------------------------------------------- */
 
 /* The demo: a board at index 0 when none is listed, drifting temperatures and
- * voltages, toggling inputs on port 0. */
+ * voltages, toggling inputs on port 0 and, while the bus is idle (no host
+ * write to either I2C line for 2 s and neither line driven low by the board),
+ * on the I2C lines P1.0 and P1.2, without ever making a START or STOP. */
 void qboxemu_set_demo(int on);
 
 #ifdef __cplusplus

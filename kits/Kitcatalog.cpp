@@ -5,12 +5,19 @@
 
 #include "KitForm.h"
 #include "Pictures.h"
-#include "Tqbox1tform.h"
-#include "Tqbox4tform.h"
 #include "Tadcchannelform.h"
+#include "Teepromform.h"
+#include "Tqbox1tform.h"
+#include "Tqbox3countersform.h"
+#include "Tqbox3ioform.h"
+#include "Tqbox3timersform.h"
+#include "Tqbox4tform.h"
+#include "Tqbox6ioform.h"
 #include "Tqboxadcform.h"
+#include "Tqboxcounterform.h"
 #include "Tqboxmax1236form.h"
 #include "Tqboxthrform.h"
+#include "Tqboxtimerform.h"
 #include "Tthrchannelsettingsform.h"
 
 namespace kits {
@@ -38,7 +45,8 @@ using pictures::ToolbarAdc1Diff, pictures::ToolbarAdc1Se, pictures::ToolbarAdc2D
 // Menu item, caption, tool button, picture, separators before the row (menu,
 // tool bar), the panel factory with the row's set-up.
 const KitRow KitRows[] = {
-    {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton", ToolbarEeprom, nullptr, nullptr, nullptr},
+    {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton", ToolbarEeprom, nullptr, nullptr,
+     Make<TEEPROMForm>},
     {"QBOXto1TempMenuItem", "QBOX-&Temp. 1 Ch.", "QBOX1tToolButton", ToolbarTemperature1, "N2", "ToolButton1",
      Make<TQBOX1tForm>},
     {"QBOXto4TempMenuItem", "QBOX-Tem&p. 4 Ch.", "QBOX4tToolButton", ToolbarTemperature4, nullptr, nullptr,
@@ -55,8 +63,8 @@ const KitRow KitRows[] = {
          panel->SetVariant(4);
          return panel.release();
      }},
-    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", nullptr},
-    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, nullptr},
+    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", Make<TQBOX3ioForm>},
+    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, Make<TQBOX6ioForm>},
     {"QBOXADCmax1236MenuItem", "QBOX-MAX-123&6", "QBOXmax1236ToolButton", ToolbarMax1236, "N4", "ToolButton3",
      Make<TQBOXmax1236Form>},
     {"QBOXadc1TempMenuItem", "QBOX-ADC &1 S.E. Ch.", "QBOXadc1ToolButton", ToolbarAdc1Se, nullptr, nullptr,
@@ -104,9 +112,9 @@ const KitRow KitRows[] = {
          return p.release();
      }},
     {"QBOX3countersMenuItem", "QBOX-3 C&ounters", "QBOX3countersToolButton", ToolbarCounters3, "N6",
-     "ToolButton4", nullptr},
+     "ToolButton4", Make<TQBOX3CountersForm>},
     {"QBOX3timersMenuItem", "QBOX-3 Timer&s", "QBOX3timersToolButton", ToolbarTimers3, nullptr, nullptr,
-     nullptr},
+     Make<TQBOX3timersForm>},
     {"ExitMenuItem", "E&xit", nullptr, nullptr, "N7", nullptr, nullptr, RowAction::CloseWindow, "Ctrl+X"},
 };
 
@@ -122,10 +130,10 @@ const StartupForm StartupForms[] = {
     {"TNernstParametersForm", nullptr},
     {"TPhCalibrationForm", nullptr},
     {"TCalibrationProgressForm", nullptr},
-    {"TQBOXCounterForm", nullptr},
-    {"TQBOX3CountersForm", nullptr},
-    {"TQBOXTimerForm", nullptr},
-    {"TQBOX3timersForm", nullptr},
+    {"TQBOXCounterForm", MakeHidden<TQBOXCounterForm>},
+    {"TQBOX3CountersForm", MakeHidden<TQBOX3CountersForm>},
+    {"TQBOXTimerForm", MakeHidden<TQBOXTimerForm>},
+    {"TQBOX3timersForm", MakeHidden<TQBOX3timersForm>},
 };
 
 }  // namespace

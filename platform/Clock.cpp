@@ -1,6 +1,8 @@
 #include "Clock.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace platform::clock {
 
@@ -11,6 +13,7 @@ constinit bool g_frozen = false;
 constinit std::int64_t g_frozenMillis = 0;
 constinit std::int64_t g_offsetMillis = 0;
 constinit SteadySource g_steadySource = nullptr;
+constinit SleepHook g_sleepHook = nullptr;
 
 std::int64_t RealMillis() {
     timespec ts{};
@@ -50,8 +53,19 @@ void ResetForTesting() {
     g_frozen = false;
     g_frozenMillis = 0;
     g_offsetMillis = 0;
+    g_sleepHook = nullptr;
 }
 
 void SetSteadySourceForTesting(SteadySource source) { g_steadySource = source; }
+
+void SleepMillis(int ms) {
+    if (ms <= 0) return;
+    if (g_sleepHook)
+        g_sleepHook(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SetSleepHookForTesting(SleepHook hook) { g_sleepHook = hook; }
 
 }  // namespace platform::clock

@@ -209,6 +209,25 @@ void qboxemu_set_external_low(int port, int bit, int low) {
     if (LineArgs(port, bit)) e.board.SetExternalLow(port, bit, low != 0);
 }
 
+// ---- digital kits -------------------------------------------------------
+
+void qboxemu_wire_switch(int port, int bit, int wiring) {
+    Lock lock(Mutex());
+    Emulator& e = Control();
+    if (LineArgs(port, bit)) e.switches.Wire(e.board, port, bit, wiring == QBOXEMU_SWITCH_TO_SUPPLY);
+}
+
+void qboxemu_press_switch(int port, int bit, int pressed) {
+    Lock lock(Mutex());
+    Emulator& e = Control();
+    if (LineArgs(port, bit)) e.switches.Press(e.board, port, bit, pressed != 0);
+}
+
+long long qboxemu_closed_handle_count(void) {
+    Lock lock(Mutex());
+    return Control().closedHandles;
+}
+
 // ---- thermometers -------------------------------------------------------
 
 void qboxemu_set_thermometer_present(int pin, int present) {

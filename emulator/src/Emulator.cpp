@@ -28,8 +28,11 @@ void Emulator::Reset() {
     UseFrontEnd(nullptr);
     for (Thermometer& t : thermometers) t.Reset();
     converter.Reset();
+    switches.Reset();
+    closedHandles = 0;
     reads = ReadStats{};
     logs.Clear();
+    demo = DemoState{};
     demo.on = false;
     Arrived().notify_all();
 }
@@ -50,6 +53,7 @@ bool Emulator::Close(hid_device* h) {
     board.Detach(h->queue);
     handles.erase(it);
     delete h;
+    ++closedHandles;
     return true;
 }
 

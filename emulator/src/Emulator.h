@@ -19,6 +19,7 @@
 #include "EmuClock.h"
 #include "Log.h"
 #include "Max1236.h"
+#include "Switches.h"
 #include "Thermometer.h"
 
 // hidapi's opaque handle.
@@ -45,6 +46,10 @@ struct DemoState {
     Micros startUs = 0;
     Micros lastUpdateUs = 0;
     bool updated = false;
+    // The demo's pulls on the I2C lines and the host's last write to them.
+    bool clockPulled = false, dataPulled = false;
+    Micros busWrittenUs = 0;
+    bool busWritten = false;
 };
 
 class Emulator {
@@ -82,6 +87,8 @@ public:
     SettableFrontEnd settableInputs;
     std::array<Thermometer, ThermometerCount> thermometers;
     Max1236 converter;
+    Switches switches;
+    long long closedHandles = 0;  // hid_close calls that closed an open handle
     ReadStats reads;
     DemoState demo;
     bool controlled = false;  // a control call has been made

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Demo.h"
 #include "Emulator.h"
 #include "Qboxboard.h"
 
@@ -100,6 +101,7 @@ int hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     }
     if (!dev->device->board) return QboxReportSize;
     e.logs.output.Push({data[0], data[1], data[2]});
+    DemoHostWrites(e, data[1], data[2]);
     e.board.Command(data[1], data[2]);
     Arrived().notify_all();
     return QboxReportSize;
