@@ -242,6 +242,15 @@ void qboxemu_set_thermistor_celsius(int input, double celsius);
  * thermistor (the input reads 0 V), 0 or less for a short (5 V). */
 void qboxemu_set_thermistor_ohms(int input, double ohms);
 
+/* ---- voltage-channel and MAX1236 kits ----------------------------------- */
+
+/* A voltage source across pair 0 (AIN0/AIN1) or pair 1 (AIN2/AIN3): the
+ * first input of the pair at common_volts + volts / 2, the second at
+ * common_volts - volts / 2, so the pair reads volts (negative: the second
+ * input is the higher). Like qboxemu_set_analog_input it puts the settable
+ * voltages in place; the pair's two inputs keep these values until set again. */
+void qboxemu_set_differential_input(int pair, double volts, double common_volts);
+
 /* ---- logs ------------------------------------------------------------- */
 
 void qboxemu_clear_logs(void);

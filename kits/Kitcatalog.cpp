@@ -5,6 +5,7 @@
 
 #include "KitForm.h"
 #include "Pictures.h"
+#include "Tadcchannelform.h"
 #include "Tcalibrationprogressform.h"
 #include "Teepromform.h"
 #include "Tnernstparametersform.h"
@@ -15,7 +16,9 @@
 #include "Tqbox3timersform.h"
 #include "Tqbox4tform.h"
 #include "Tqbox6ioform.h"
+#include "Tqboxadcform.h"
 #include "Tqboxcounterform.h"
+#include "Tqboxmax1236form.h"
 #include "Tqboxphform.h"
 #include "Tqboxthrform.h"
 #include "Tqboxtimerform.h"
@@ -67,17 +70,37 @@ const KitRow KitRows[] = {
     {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", Make<TQBOX3ioForm>},
     {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, Make<TQBOX6ioForm>},
     {"QBOXADCmax1236MenuItem", "QBOX-MAX-123&6", "QBOXmax1236ToolButton", ToolbarMax1236, "N4", "ToolButton3",
-     nullptr},
+     Make<TQBOXmax1236Form>},
     {"QBOXadc1TempMenuItem", "QBOX-ADC &1 S.E. Ch.", "QBOXadc1ToolButton", ToolbarAdc1Se, nullptr, nullptr,
-     nullptr},
+     [](QWidget* o) -> platform::KitForm* {
+         auto p = std::make_unique<TQBOXadcForm>(o);
+         p->SetVariant(1, false, false, 0);
+         return p.release();
+     }},
     {"QBOXadc2TempMenuItem", "QBOX-ADC &2 S.E. Ch.", "QBOXadc2ToolButton", ToolbarAdc2Se, nullptr, nullptr,
-     nullptr},
+     [](QWidget* o) -> platform::KitForm* {
+         auto p = std::make_unique<TQBOXadcForm>(o);
+         p->SetVariant(2, false, false, 0);
+         return p.release();
+     }},
     {"QBOXadc4TempMenuItem", "QBOX-ADC &4 S.E. Ch.", "QBOXadc4ToolButton", ToolbarAdc4Se, nullptr, nullptr,
-     nullptr},
+     [](QWidget* o) -> platform::KitForm* {
+         auto p = std::make_unique<TQBOXadcForm>(o);
+         p->SetVariant(4, false, false, 0);
+         return p.release();
+     }},
     {"QBOXadc1diffChMenuItem", "QBOX-ADC 1 &DIFF Ch. ", "QBOXadc1diffToolButton", ToolbarAdc1Diff, nullptr,
-     nullptr, nullptr},
+     nullptr, [](QWidget* o) -> platform::KitForm* {
+         auto p = std::make_unique<TQBOXadcForm>(o);
+         p->SetVariant(1, true, false, 1);
+         return p.release();
+     }},
     {"QBOXadc2diffChMenuItem", "QBOX-ADC 2 DI&FF Ch. ", "QBOXadc4diffToolButton", ToolbarAdc2Diff, nullptr,
-     nullptr, nullptr},
+     nullptr, [](QWidget* o) -> platform::KitForm* {
+         auto p = std::make_unique<TQBOXadcForm>(o);
+         p->SetVariant(2, true, false, 1);
+         return p.release();
+     }},
     {"QBOXpHMenuItem", "QBOX-&pH", "QBOXpHToolButton", ToolbarPh, "N1", "ToolButton8",
      [](QWidget* owner) -> platform::KitForm* {
          auto panel = std::make_unique<TQBOXpHForm>(owner);
@@ -93,9 +116,17 @@ const KitRow KitRows[] = {
          return panel.release();
      }},
     {"QBOX1HiImMenuItem", "QBOX-1 Hi. &Im. Ch.", "QBOXadc1hiImToolButton", ToolbarHiIm1, "N5", "ToolButton11",
-     nullptr},
+     [](QWidget* o) -> platform::KitForm* {
+         auto p = std::make_unique<TQBOXadcForm>(o);
+         p->SetVariant(1, true, true, 2);
+         return p.release();
+     }},
     {"QBOX2HiImMenuItem", "QBOX-2 Hi. I&m. Ch.", "QBOXadc2hiImToolButton", ToolbarHiIm2, nullptr, nullptr,
-     nullptr},
+     [](QWidget* o) -> platform::KitForm* {
+         auto p = std::make_unique<TQBOXadcForm>(o);
+         p->SetVariant(2, true, true, 3);
+         return p.release();
+     }},
     {"QBOX3countersMenuItem", "QBOX-3 C&ounters", "QBOX3countersToolButton", ToolbarCounters3, "N6",
      "ToolButton4", Make<TQBOX3CountersForm>},
     {"QBOX3timersMenuItem", "QBOX-3 Timer&s", "QBOX3timersToolButton", ToolbarTimers3, nullptr, nullptr,
@@ -106,9 +137,9 @@ const KitRow KitRows[] = {
 // After the main window, in this order.
 const StartupForm StartupForms[] = {
     {"TQBOX4tForm", MakeHidden<TQBOX4tForm>},
-    {"TQBOXadcForm", nullptr},
+    {"TQBOXadcForm", MakeHidden<TQBOXadcForm>},
     {"THelpAboutForm", nullptr},  // built by the shell
-    {"TAdcChannelForm", nullptr},
+    {"TAdcChannelForm", MakeHidden<TAdcChannelForm>},
     {"TQBOXthrForm", MakeHidden<TQBOXthrForm>},
     {"TThrChannelSettingsForm", MakeHidden<TThrChannelSettingsForm>},
     {"TQBOXpHForm", MakeHidden<TQBOXpHForm>},
