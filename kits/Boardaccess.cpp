@@ -41,12 +41,11 @@ I2cTransaction::I2cTransaction() : FDriver(&I2CDriverInstance) { FDriver->BeginT
 
 bool I2cTransaction::Failed() const { return FDriver->TransactionFailed() || FDriver->BoardLost(); }
 
+bool SharedDriverOpen() { return I2CDriverInstance.IsOpen(); }
+
 bool ReadMax1236Values(int count, int* out, bool twosComplement) {
-    // Closed: no search here (Max1236ReadValues would run one).
-    if (!I2CDriverInstance.IsOpen()) return false;
-    I2cTransaction bus;
-    Max1236ReadValues(count, out, twosComplement);
-    return !bus.Failed();
+    // Only while open: Max1236ReadValues would search for a closed board.
+    return WatchedExchange([&] { Max1236ReadValues(count, out, twosComplement); });
 }
 
 HidTransaction::HidTransaction(const HidDevice* device)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Hiddevice.h"
 
@@ -89,6 +90,26 @@ public:
 private:
     I2CDriver* FDriver;
 };
+
+// True when the shared driver holds an open board.
+bool SharedDriverOpen();
+
+// Runs `exchange` (bus operations or converter functions on the shared
+// driver) watched as one transaction, only while the driver is open, so that
+// no search is made from a tick: false when nothing was sent, the board was
+// lost, a line read went unanswered, a chip did not acknowledge its address,
+// or an exchange that returns bool returned false.
+template <class Exchange>
+bool WatchedExchange(Exchange exchange) {
+    if (!SharedDriverOpen()) return false;
+    I2cTransaction bus;
+    if constexpr (std::is_same_v<std::invoke_result_t<Exchange&>, bool>) {
+        if (!exchange()) return false;
+    } else {
+        exchange();
+    }
+    return !bus.Failed();
+}
 
 // Max1236ReadValues watched as one transaction: false when the results were
 // not measured (out then holds whatever the bus gave; show "N/A").

@@ -21,16 +21,9 @@ namespace {
 // board is closed.
 template <class Exchange>
 bool Watched(Exchange exchange) {
-    if (!I2CDriverInstance.IsOpen()) return false;
-    bool done = false;
-    bool failed = false;
-    {
-        kits::I2cTransaction bus;
-        done = exchange();
-        failed = bus.Failed();
-    }
+    const bool measured = kits::WatchedExchange(exchange);
     if (I2CDriverInstance.BoardLost()) I2CDriver::CloseDriver();
-    return done && !failed;
+    return measured;
 }
 
 }  // namespace

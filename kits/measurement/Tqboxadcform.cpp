@@ -114,19 +114,10 @@ void TQBOXadcForm::SendSetupAndConfig() {
 
 bool TQBOXadcForm::ReadValues(double values[4]) {
     int raw[4] = {};
-    {
-        kits::I2cTransaction bus;
-        bus->Start();
-        bus->WriteAddress(Max1236ReadAddress);
-        for (int i = 0; i < FChannels; ++i) {
-            const std::uint8_t high = bus->ReadByte(true);
-            const std::uint8_t low = bus->ReadByte(true);
-            raw[i] = Max1236DecodeResult(high, low, FDifferential);
-        }
-        bus->Stop();
-        FSetupPending = bus.Failed();
-        if (bus.Failed()) return false;
-    }
+    const bool measured = kits::ReadMax1236Values(FChannels, raw, FDifferential);
+    // A converter that may have missed its bytes gets them again first.
+    FSetupPending = !measured;
+    if (!measured) return false;
     for (int i = 0; i < FChannels; ++i) {
         const TAdcChannelForm* channel = FChannelForms[static_cast<std::size_t>(i)];
         const double factor = platform::StrToFloat(channel->FactorEdit()->text());

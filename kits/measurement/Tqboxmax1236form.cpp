@@ -129,19 +129,10 @@ bool TQBOXmax1236Form::ReadValues(double values[4], int& count) {
     const mx::Selection s = CurrentSelection();
     count = mx::ResultCount(s);
     int raw[4] = {};
-    {
-        kits::I2cTransaction bus;
-        bus->Start();
-        bus->WriteAddress(Max1236ReadAddress);
-        for (int i = 0; i < count; ++i) {
-            const std::uint8_t high = bus->ReadByte(true);
-            const std::uint8_t low = bus->ReadByte(true);
-            raw[i] = Max1236DecodeResult(high, low, mx::SignedResults(s));
-        }
-        bus->Stop();
-        FSetupPending = bus.Failed();
-        if (bus.Failed()) return false;
-    }
+    const bool measured = kits::ReadMax1236Values(count, raw, mx::SignedResults(s));
+    // A converter that may have missed its bytes gets them again first.
+    FSetupPending = !measured;
+    if (!measured) return false;
     for (int i = 0; i < count; ++i) values[i] = RawToMillivolts(raw[i]);
     return true;
 }

@@ -35,16 +35,6 @@ std::array<QPixmap, TQBOXpHForm::SpinningBarFrameCount>* SpinningBarFrames = nul
 
 QString Degrees(const char* unit) { return QString(QChar(platform::DegreeSign)) + QString::fromLatin1(unit); }
 
-// One exchange with the converter on the open shared driver, watched: false
-// when the board is closed (nothing is sent), lost, or a read went unanswered.
-template <class Exchange>
-bool Watched(Exchange exchange) {
-    if (!I2CDriverInstance.IsOpen()) return false;
-    kits::I2cTransaction bus;
-    exchange();
-    return !bus.Failed();
-}
-
 }  // namespace
 
 TQBOXpHForm::TQBOXpHForm(QWidget* owner)
@@ -130,15 +120,15 @@ void TQBOXpHForm::ReadAndShowValues() {
     bool probeMeasured = true;
     if (manual) {
         // The converter took its differential set-up at Run.
-        if (FSetUpAgain && Watched([] { Max1236SetDifferentialBipolar(); })) FSetUpAgain = false;
-        electrodeMeasured = Watched([&] { Max1236ReadValues(1, &electrode, true); });
+        if (FSetUpAgain && kits::WatchedExchange([] { Max1236SetDifferentialBipolar(); })) FSetUpAgain = false;
+        electrodeMeasured = kits::WatchedExchange([&] { Max1236ReadValues(1, &electrode, true); });
         if (!electrodeMeasured) FSetUpAgain = true;
     } else {
-        electrodeMeasured = Watched([&] {
+        electrodeMeasured = kits::WatchedExchange([&] {
             Max1236SetDifferentialBipolar();
             Max1236ReadValues(1, &electrode, true);
         });
-        probeMeasured = Watched([&] {
+        probeMeasured = kits::WatchedExchange([&] {
             Max1236SelectChannel(4);
             Max1236ReadValues(1, &probe, false);
         });
