@@ -306,15 +306,12 @@ TEST_F(AdcPanelTest, RunChecksFactorThenOffsetOfEverySubFormInOrder) {
             EXPECT_TRUE(FBoxes.empty());
             continue;
         }
-        ASSERT_EQ(FBoxes.size(), 1u);
-        EXPECT_EQ(FBoxes[0].Text, c.Message);
+        ASSERT_TRUE(OneBox(c.Message));
         EXPECT_TRUE(I2CDriverInstance.IsOpen());  // the next Run finds it open
         EXPECT_EQ(Values(*panel), "N/A,N/A");
         if (c.Focus) {
-            QWidget* focus = panel->focusWidget();
-            ASSERT_NE(focus, nullptr);
-            EXPECT_EQ(focus->objectName(), c.Focus);
-            EXPECT_TRUE(panel->ChannelForm(c.FocusSubForm)->isAncestorOf(focus));
+            EXPECT_TRUE(HasFocus(*panel, c.Focus));
+            EXPECT_TRUE(panel->ChannelForm(c.FocusSubForm)->isAncestorOf(panel->focusWidget()));
         }
     }
 }
@@ -465,19 +462,9 @@ TEST_F(AdcPanelTest, InformationShowsTheTextOfTheVariantsInputs) {
 // A board or converter that does not answer mid-run: "N/A" shown and logged,
 // no box, the panel runs on and recovers.
 TEST_F(AdcPanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
-    struct Fault {
-        const char* Name;
-        void (*Begin)();
-        void (*End)();
-    };
-    const Fault faults[] = {
-        {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
-        {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
-        {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
-        {"absent converter", [] { qboxemu_set_max1236_present(0); }, [] { qboxemu_set_max1236_present(1); }},
-    };
+    const BoardFault faults[] = {faults::Unplugged, faults::Silent, faults::FailingReads, faults::AbsentConverter};
     platform::clock::FreezeForTesting(1075644185000LL);
-    for (const Fault& fault : faults) {
+    for (const BoardFault& fault : faults) {
         SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);

@@ -1,12 +1,19 @@
 #include "KitsTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
-#include <dlfcn.h>
 #include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <cstdint>
+#include <dlfcn.h>
 
 #include "Clock.h"
 #include "EmulatorLog.h"
 #include "I2cdriver.h"
+#include "Pictures.h"
 #include "QboxEmulator.h"
 #include "Samplelog.h"
 
@@ -17,6 +24,7 @@ void KitsTest::SetUp() {
     I2CDriver::CloseDriver();
     qboxemu_reset();
     SetHidReadsFail(false);
+    platform::clock::SetSteadySourceForTesting([] { return static_cast<std::int64_t>(qboxemu_now_us()); });
     kits::SampleLogCounters::ResetAllForTesting();
     platform::SetMessageBoxHandlerForTesting([this](const platform::MessageBoxRequest& request) {
         FBoxes.push_back(request);
@@ -27,6 +35,7 @@ void KitsTest::SetUp() {
 void KitsTest::TearDown() {
     platform::SetMessageBoxHandlerForTesting({});
     platform::clock::ResetForTesting();
+    platform::clock::SetSteadySourceForTesting(nullptr);
     I2CDriver::CloseDriver();
     QDir::setCurrent(FSavedDir);
 }
@@ -57,4 +66,84 @@ void SetHidReadsFail(bool fail) {
     }();
     ASSERT_NE(set, nullptr) << "the suite runs on " << QBOX_FAILING_HID_FILE;
     set(fail ? 1 : 0);
+}
+
+::testing::AssertionResult KitsTest::OneBox(const char* text, std::optional<platform::BoxIcon> icon) const {
+    if (FBoxes.size() != 1) return ::testing::AssertionFailure() << FBoxes.size() << " boxes shown";
+    const platform::MessageBoxRequest& box = FBoxes[0];
+    if (box.Text != QString::fromUtf8(text))
+        return ::testing::AssertionFailure() << "the box says \"" << box.Text.toStdString() << "\"";
+    if (box.Caption != "QBOX Kits")
+        return ::testing::AssertionFailure() << "the box's caption is \"" << box.Caption.toStdString() << "\"";
+    if (icon && box.Icon != *icon)
+        return ::testing::AssertionFailure() << "the box's icon is " << static_cast<int>(box.Icon);
+    return ::testing::AssertionSuccess();
+}
+
+namespace faults {
+void Unplug() { qboxemu_unplug(); }
+void Replug() { qboxemu_insert_board(0); }
+void Silence() { qboxemu_set_silent(1); }
+void Unsilence() { qboxemu_set_silent(0); }
+void FailReads() { SetHidReadsFail(true); }
+void MendReads() { SetHidReadsFail(false); }
+void AnswerForAnotherPort() { qboxemu_set_answer_port_offset(1); }
+void AnswerForThisPort() { qboxemu_set_answer_port_offset(0); }
+void RemoveConverter() { qboxemu_set_max1236_present(0); }
+void RestoreConverter() { qboxemu_set_max1236_present(1); }
+}  // namespace faults
+
+void KeyClick(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void EndDialog(DialogEnd end, QAbstractButton* cancel, QAbstractButton* ok, QWidget* escapeIn, QWidget* enterIn) {
+    switch (end) {
+        case DialogEnd::CancelButton: cancel->click(); break;
+        case DialogEnd::EscapeKey: KeyClick(escapeIn, Qt::Key_Escape); break;
+        case DialogEnd::OkButton: ok->click(); break;
+        case DialogEnd::EnterKey: KeyClick(enterIn, Qt::Key_Return); break;
+    }
+}
+
+::testing::AssertionResult HasFocus(const QWidget& form, const char* name) {
+    const QWidget* focus = form.focusWidget();
+    if (!focus) return ::testing::AssertionFailure() << "nothing has the focus, not " << name;
+    if (focus->objectName() != QString::fromLatin1(name))
+        return ::testing::AssertionFailure() << focus->objectName().toStdString() << " has the focus, not " << name;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Shows(const QLabel* image, const char* picture, int width, int height) {
+    if (image->pixmap().toImage() == pictures::Picture(picture, width, height, image->devicePixelRatioF()).toImage())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << image->objectName().toStdString() << " does not show " << picture;
+}
+
+void CheckLayout(QWidget& form) {
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&form)) continue;
+        const std::string name = w->objectName().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && !label->wordWrap()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << name;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            // The caption with room for the button's frame (its size hint has a minimum width).
+            const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 12, button->width()) << name;
+        } else if (auto* box = qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_LE(box->sizeHint().width(), box->width()) << name;
+        }
+        std::vector<QWidget*> siblings;
+        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(&form) && !c->objectName().isEmpty() && !c->objectName().startsWith("qt_"))
+                siblings.push_back(c);
+        for (size_t i = 0; i < siblings.size(); ++i)
+            for (size_t j = i + 1; j < siblings.size(); ++j)
+                EXPECT_FALSE(siblings[i]->geometry().intersects(siblings[j]->geometry()))
+                    << siblings[i]->objectName().toStdString() << " and " << siblings[j]->objectName().toStdString();
+    }
 }

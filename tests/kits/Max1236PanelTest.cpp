@@ -418,12 +418,9 @@ TEST_F(Max1236PanelTest, RunAndOneShotCheckVrefThenVcc) {
                 EXPECT_TRUE(FBoxes.empty());
                 continue;
             }
-            ASSERT_EQ(FBoxes.size(), 1u);
-            EXPECT_EQ(FBoxes[0].Text, c.Message);
-            EXPECT_EQ(FBoxes[0].Caption, "QBOX Kits");
+            ASSERT_TRUE(OneBox(c.Message));
             if (c.Focus) {
-                ASSERT_NE(panel.focusWidget(), nullptr);
-                EXPECT_EQ(panel.focusWidget()->objectName(), c.Focus);
+                EXPECT_TRUE(HasFocus(panel, c.Focus));
             }
             EXPECT_EQ(Values(panel), "N/A,N/A,N/A,N/A");
         }
@@ -521,19 +518,9 @@ TEST_F(Max1236PanelTest, SettingsAreLockedWhileRunningAndStopClearsAndReleases) 
 // A board or converter that does not answer mid-run: "N/A" shown and logged
 // in the labels the scan reaches, no box, the panel runs on and recovers.
 TEST_F(Max1236PanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
-    struct Fault {
-        const char* Name;
-        void (*Begin)();
-        void (*End)();
-    };
-    const Fault faults[] = {
-        {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
-        {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
-        {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
-        {"absent converter", [] { qboxemu_set_max1236_present(0); }, [] { qboxemu_set_max1236_present(1); }},
-    };
+    const BoardFault faults[] = {faults::Unplugged, faults::Silent, faults::FailingReads, faults::AbsentConverter};
     platform::clock::FreezeForTesting(1075644185000LL);
-    for (const Fault& fault : faults) {
+    for (const BoardFault& fault : faults) {
         SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);

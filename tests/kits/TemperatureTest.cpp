@@ -269,18 +269,11 @@ TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
 // A board or chip that does not answer gives no reading: the sample shows and
 // logs "N/A", the panel keeps running without a box, and the next tick after
 // the fault ends shows the temperature again.
-struct Fault {
-    const char* Name;
-    void (*Begin)();
-    void (*End)();
-};
-
-const Fault Faults[] = {
-    {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
-    {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
-    {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
-    {"answers for another port", [] { qboxemu_set_answer_port_offset(1); },
-     [] { qboxemu_set_answer_port_offset(0); }},
+const BoardFault Faults[] = {
+    faults::Unplugged,
+    faults::Silent,
+    faults::FailingReads,
+    faults::OtherPort,
     {"absent chips",
      [] {
          for (int pin : {0, 1, 2, 3, 7}) qboxemu_set_thermometer_present(pin, 0);
@@ -292,7 +285,7 @@ const Fault Faults[] = {
 
 TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
     platform::clock::FreezeForTesting(1075644185000LL);
-    for (const Fault& fault : Faults) {
+    for (const BoardFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);
@@ -329,7 +322,7 @@ TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
 // The same on the four-sensor panel; a chip missing on one channel takes only
 // that channel.
 TEST_F(TemperatureTest, FourSensorPanelShowsNaForTheChannelsThatDoNotAnswer) {
-    for (const Fault& fault : Faults) {
+    for (const BoardFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);

@@ -379,22 +379,11 @@ TEST_F(ThermistorPanelTest, LogLinesHoldTheVariantsChannelsInChannelOrder) {
 // shows and logs "N/A" with no box, the panel keeps running, and once the
 // fault ends the next samples show temperatures again, the converter set up
 // anew first.
-struct Fault {
-    const char* Name;
-    void (*Begin)();
-    void (*End)();
-};
-
-const Fault Faults[] = {
-    {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
-    {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
-    {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
-    {"absent converter", [] { qboxemu_set_max1236_present(0); }, [] { qboxemu_set_max1236_present(1); }},
-};
+const BoardFault Faults[] = {faults::Unplugged, faults::Silent, faults::FailingReads, faults::AbsentConverter};
 
 TEST_F(ThermistorPanelTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
     platform::clock::FreezeForTesting(1075644185000LL);
-    for (const Fault& fault : Faults) {
+    for (const BoardFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
         StartEmulator();
         qboxemu_set_thermistor_celsius(3, 25.0);
