@@ -62,7 +62,7 @@ void SetHidReadsFail(bool fail) {
     // The suite's HID library, loaded by the device layer at start-up.
     static const auto set = [] {
         void* library = dlopen(QBOX_FAILING_HID_FILE, RTLD_NOW | RTLD_NOLOAD);
-        return library ? reinterpret_cast<void (*)(int)>(dlsym(library, "failinghid_set_reads_fail")) : nullptr;
+        return library ? reinterpret_cast<void (*)(int)>(dlsym(library, "forwardinghid_set_reads_fail")) : nullptr;
     }();
     ASSERT_NE(set, nullptr) << "the suite runs on " << QBOX_FAILING_HID_FILE;
     set(fail ? 1 : 0);
