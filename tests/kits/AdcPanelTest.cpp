@@ -475,22 +475,14 @@ TEST_F(AdcPanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
         std::unique_ptr<TQBOXadcForm> panel = Row(13);
         Check(*panel, "LogToFileCheckBox")->setChecked(true);
         Run(*panel);
-        panel->SampleTimerTimer(nullptr);
-        ASSERT_EQ(Values(*panel), "1.000V,-0.500V");
-
-        fault.Begin();
-        panel->SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(*panel), "N/A,N/A");
-        panel->SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(*panel), "N/A,N/A");
-        EXPECT_TRUE(panel->Running());
-
-        fault.End();
-        qboxemu_clear_logs();
-        panel->SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(*panel), "1.000V,-0.500V");
+        const FaultRun run = SampleThrough(*panel, fault, [&] { return QString::fromStdString(Values(*panel)); });
+        ASSERT_EQ(run.Before, "1.000V,-0.500V");
+        EXPECT_EQ(run.During1, "N/A,N/A");
+        EXPECT_EQ(run.During2, "N/A,N/A");
+        EXPECT_TRUE(run.RunningInFault);
+        EXPECT_EQ(run.After, "1.000V,-0.500V");
         // The converter may have lost its bytes with the board: written again first.
-        EXPECT_EQ(TakeI2cLog().rfind("S 68+ D6+ 04+ P S 69+ ", 0), 0u);
+        EXPECT_EQ(run.I2cAfter.rfind("S 68+ D6+ 04+ P S 69+ ", 0), 0u);
         EXPECT_EQ(ReadFile(AdcLog), QByteArray("02/01/2004,14:03:05,1.000V,-0.500V\r\n"
                                                "02/01/2004,14:03:05,N/A,N/A\r\n"
                                                "02/01/2004,14:03:05,N/A,N/A\r\n"

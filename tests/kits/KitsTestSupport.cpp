@@ -93,6 +93,28 @@ void RemoveConverter() { qboxemu_set_max1236_present(0); }
 void RestoreConverter() { qboxemu_set_max1236_present(1); }
 }  // namespace faults
 
+FaultRun SampleThrough(kits::KitPanel& panel, const BoardFault& fault, const std::function<QString()>& shown) {
+    const QLabel* connect = Label(panel, "ConnectUSBLabel");
+    FaultRun run;
+    panel.SampleTimerTimer(nullptr);
+    run.Before = shown();
+    fault.Begin();
+    panel.SampleTimerTimer(nullptr);
+    run.During1 = shown();
+    panel.SampleTimerTimer(nullptr);  // an unplugged board is searched for again, in vain
+    run.During2 = shown();
+    run.RunningInFault = panel.Running();
+    run.ConnectShownInFault = !connect->isHidden();
+    fault.End();
+    qboxemu_clear_logs();
+    panel.SampleTimerTimer(nullptr);
+    run.After = shown();
+    run.ConnectShownAfter = !connect->isHidden();
+    run.I2cAfter = I2cLog();
+    qboxemu_clear_logs();
+    return run;
+}
+
 void KeyClick(QWidget* widget, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);

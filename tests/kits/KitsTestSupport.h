@@ -15,12 +15,14 @@
 #include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Dialogs.h"
+#include "Kitpanel.h"
 #include "SpinEdit.h"
 
 class KitsTest : public ::testing::Test {
@@ -71,6 +73,17 @@ inline constexpr BoardFault FailingReads{"failing reads", FailReads, MendReads};
 inline constexpr BoardFault OtherPort{"answers for another port", AnswerForAnotherPort, AnswerForThisPort};
 inline constexpr BoardFault AbsentConverter{"absent converter", RemoveConverter, RestoreConverter};
 }  // namespace faults
+
+// A running panel sampled through a fault: one tick before it, two while it
+// lasts, one after it ends, with what `shown` reads after each tick.
+struct FaultRun {
+    QString Before, During1, During2, After;
+    bool RunningInFault = false;       // the panel still ran after the ticks in the fault
+    bool ConnectShownInFault = false;  // the connect label showed then
+    bool ConnectShownAfter = false;
+    std::string I2cAfter;  // the I2C traffic of the tick after the fault
+};
+FaultRun SampleThrough(kits::KitPanel& panel, const BoardFault& fault, const std::function<QString()>& shown);
 
 // A key pressed and released in the widget, delivered as the window system would.
 void KeyClick(QWidget* widget, int key);

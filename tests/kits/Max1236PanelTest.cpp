@@ -533,22 +533,14 @@ TEST_F(Max1236PanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
         Check(panel, "LogToFileCheckBox")->setChecked(true);
         Button(panel, "RunStopButton")->click();
         ASSERT_TRUE(panel.Running());
-        panel.SampleTimerTimer(nullptr);
-        ASSERT_EQ(Values(panel), "1.000V,2.000V,N/A,N/A");
-
-        fault.Begin();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(panel), "N/A,N/A,N/A,N/A");
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(panel), "N/A,N/A,N/A,N/A");
-        EXPECT_TRUE(panel.Running());
-
-        fault.End();
-        qboxemu_clear_logs();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(panel), "1.000V,2.000V,N/A,N/A");
+        const FaultRun run = SampleThrough(panel, fault, [&] { return QString::fromStdString(Values(panel)); });
+        ASSERT_EQ(run.Before, "1.000V,2.000V,N/A,N/A");
+        EXPECT_EQ(run.During1, "N/A,N/A,N/A,N/A");
+        EXPECT_EQ(run.During2, "N/A,N/A,N/A,N/A");
+        EXPECT_TRUE(run.RunningInFault);
+        EXPECT_EQ(run.After, "1.000V,2.000V,N/A,N/A");
         // The bytes go to the chip again before the first reading.
-        EXPECT_EQ(TakeI2cLog().rfind("S 68+ D2+ 03+ P S 69+ ", 0), 0u);
+        EXPECT_EQ(run.I2cAfter.rfind("S 68+ D2+ 03+ P S 69+ ", 0), 0u);
         EXPECT_EQ(ReadFile(Max1236Log), QByteArray("02/01/2004,14:03:05,1.000V,2.000V,N/A,N/A\r\n"
                                                    "02/01/2004,14:03:05,N/A,N/A,N/A,N/A\r\n"
                                                    "02/01/2004,14:03:05,N/A,N/A,N/A,N/A\r\n"

@@ -296,21 +296,14 @@ TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
         Radio(panel, "CentigradeRadioButton")->setChecked(true);
         Check(panel, "LogToFileCheckBox")->setChecked(true);
         Run(panel);
-        panel.SampleTimerTimer(nullptr);
-        ASSERT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
-
-        fault.Begin();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), "N/A");
-        panel.SampleTimerTimer(nullptr);  // an unplugged board is searched for again, in vain
-        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), "N/A");
-        EXPECT_EQ(Label(panel, "ConnectUSBLabel")->isHidden(), std::string(fault.Name) != "unplugged");
-        EXPECT_TRUE(panel.Running());
-
-        fault.End();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
-        EXPECT_TRUE(Label(panel, "ConnectUSBLabel")->isHidden());
+        const FaultRun run = SampleThrough(panel, fault, [&] { return Label(panel, "TemperatureLabel")->text(); });
+        ASSERT_EQ(run.Before, QStringLiteral(u"25.50°C"));
+        EXPECT_EQ(run.During1, "N/A");
+        EXPECT_EQ(run.During2, "N/A");
+        EXPECT_EQ(run.ConnectShownInFault, std::string(fault.Name) == "unplugged");
+        EXPECT_TRUE(run.RunningInFault);
+        EXPECT_EQ(run.After, QStringLiteral(u"25.50°C"));
+        EXPECT_FALSE(run.ConnectShownAfter);
         EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C\r\n"
                                                        "02/01/2004,14:03:05,N/A\r\n"
                                                        "02/01/2004,14:03:05,N/A\r\n"

@@ -394,23 +394,15 @@ TEST_F(ThermistorPanelTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
         Radio(panel, "CentigradeRadioButton")->setChecked(true);
         Check(panel, "LogToFileCheckBox")->setChecked(true);
         Run(panel);
-        panel.SampleTimerTimer(nullptr);
-        ASSERT_EQ(Value(panel, 1), Deg("25.01", 'C'));
-
-        fault.Begin();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Value(panel, 1), "N/A");
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Value(panel, 1), "N/A");
-        EXPECT_TRUE(panel.Running());
-        EXPECT_EQ(Label(panel, "ConnectUSBLabel")->isHidden(), std::string(fault.Name) != "unplugged");
-
-        fault.End();
-        qboxemu_clear_logs();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(TakeI2cLog().substr(0, 16), "S 68+ D2+ 07+ P ");
-        EXPECT_EQ(Value(panel, 1), Deg("25.01", 'C'));
-        EXPECT_TRUE(Label(panel, "ConnectUSBLabel")->isHidden());
+        const FaultRun run = SampleThrough(panel, fault, [&] { return Value(panel, 1); });
+        ASSERT_EQ(run.Before, Deg("25.01", 'C'));
+        EXPECT_EQ(run.During1, "N/A");
+        EXPECT_EQ(run.During2, "N/A");
+        EXPECT_TRUE(run.RunningInFault);
+        EXPECT_EQ(run.ConnectShownInFault, std::string(fault.Name) == "unplugged");
+        EXPECT_EQ(run.I2cAfter.substr(0, 16), "S 68+ D2+ 07+ P ");
+        EXPECT_EQ(run.After, Deg("25.01", 'C'));
+        EXPECT_FALSE(run.ConnectShownAfter);
         panel.SampleTimerTimer(nullptr);
         EXPECT_EQ(TakeI2cLog().substr(0, 6), "S 69+ ");  // set up once again, then only reads
         EXPECT_EQ(ReadFile(ThrLog), QByteArray("02/01/2004,14:03:05,25.01\xB0" "C\r\n"
