@@ -509,7 +509,7 @@ TEST_F(CounterPanelTest, EveryCaptionFitsAndNoControlsOverlap) {
     QLabel* connect = Label(panel, "ConnectUSBLabel");
     EXPECT_TRUE(connect->font().bold());
     EXPECT_EQ(connect->x(), Button(panel, "RunStopButton")->x());
-    EXPECT_LE(connect->geometry().bottom(), panel.height() - 16);
+    EXPECT_TRUE(ClearOfTheFooter(panel, *connect));
 }
 
 }  // namespace

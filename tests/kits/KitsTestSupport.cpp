@@ -159,13 +159,27 @@ void CheckLayout(QWidget& form) {
         } else if (auto* box = qobject_cast<QAbstractButton*>(w)) {
             EXPECT_LE(box->sizeHint().width(), box->width()) << name;
         }
-        std::vector<QWidget*> siblings;
-        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        std::vector<const QWidget*> siblings;
+        for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (c->isVisibleTo(&form) && !c->objectName().isEmpty() && !c->objectName().startsWith("qt_"))
                 siblings.push_back(c);
-        for (size_t i = 0; i < siblings.size(); ++i)
-            for (size_t j = i + 1; j < siblings.size(); ++j)
-                EXPECT_FALSE(siblings[i]->geometry().intersects(siblings[j]->geometry()))
-                    << siblings[i]->objectName().toStdString() << " and " << siblings[j]->objectName().toStdString();
+        CheckApart(siblings);
     }
+}
+
+void CheckApart(const std::vector<const QWidget*>& controls,
+                const std::function<bool(const QWidget*, const QWidget*)>& overlaid) {
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            if (overlaid && overlaid(controls[i], controls[j])) continue;
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+        }
+}
+
+::testing::AssertionResult ClearOfTheFooter(const QWidget& panel, const QWidget& control) {
+    const int bottom = control.mapTo(&panel, QPoint(0, control.height() - 1)).y();
+    if (bottom < panel.height() - 16) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << control.objectName().toStdString() << " under the footer (bottom "
+                                         << bottom << ", panel " << panel.height() << " high)";
 }

@@ -106,6 +106,14 @@ void EndDialog(DialogEnd end, QAbstractButton* cancel, QAbstractButton* ok, QWid
 // named controls of one container overlap.
 void CheckLayout(QWidget& form);
 
+// No two of the controls overlap, apart from the pairs `overlaid` allows.
+void CheckApart(const std::vector<const QWidget*>& controls,
+                const std::function<bool(const QWidget*, const QWidget*)>& overlaid = {});
+
+// The control ends above the lowest 16 pixels of the panel, which the main
+// window's footer covers.
+::testing::AssertionResult ClearOfTheFooter(const QWidget& panel, const QWidget& control);
+
 // The control of a form by its object name, as the form file names it; the
 // test fails (and stops) when the form has no such control.
 template <class T>

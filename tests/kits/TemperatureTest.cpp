@@ -423,13 +423,10 @@ TEST_F(TemperatureTest, ConnectLabelSitsUnderTheButtonsAndNoControlsOverlap) {
         EXPECT_LE(notice->heightForWidth(notice->width()), notice->height());
         EXPECT_LE(notice->geometry().bottom(), panel->height());
 
-        std::vector<QWidget*> controls;
-        for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        std::vector<const QWidget*> controls;
+        for (const QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w->objectName() != "InfoMemoPanel") controls.push_back(w);
-        for (std::size_t i = 0; i < controls.size(); ++i)
-            for (std::size_t j = i + 1; j < controls.size(); ++j)
-                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                    << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+        CheckApart(controls);
     }
 }
 

@@ -603,7 +603,7 @@ TEST_F(TimerPanelTest, EveryCaptionFitsAndNoControlsOverlap) {
     CheckLayout(panel);
     QLabel* connect = Label(panel, "ConnectUSBLabel");
     EXPECT_TRUE(connect->font().bold());
-    EXPECT_LE(connect->geometry().bottom(), panel.height() - 16);
+    EXPECT_TRUE(ClearOfTheFooter(panel, *connect));
 }
 
 }  // namespace
