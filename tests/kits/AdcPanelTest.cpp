@@ -477,10 +477,7 @@ TEST_F(AdcPanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
         Run(*panel);
         const FaultRun run = SampleThrough(*panel, fault, [&] { return QString::fromStdString(Values(*panel)); });
         ASSERT_EQ(run.Before, "1.000V,-0.500V");
-        EXPECT_EQ(run.During1, "N/A,N/A");
-        EXPECT_EQ(run.During2, "N/A,N/A");
-        EXPECT_TRUE(run.RunningInFault);
-        EXPECT_EQ(run.After, "1.000V,-0.500V");
+        ExpectNaThroughFault(run, "1.000V,-0.500V", "N/A,N/A");
         // The converter may have lost its bytes with the board: written again first.
         EXPECT_EQ(run.I2cAfter.rfind("S 68+ D6+ 04+ P S 69+ ", 0), 0u);
         EXPECT_EQ(ReadFile(AdcLog), QByteArray("02/01/2004,14:03:05,1.000V,-0.500V\r\n"

@@ -115,6 +115,13 @@ FaultRun SampleThrough(kits::KitPanel& panel, const BoardFault& fault, const std
     return run;
 }
 
+void ExpectNaThroughFault(const FaultRun& run, const QString& reading, const QString& na) {
+    EXPECT_EQ(run.During1, na) << "the first tick in the fault";
+    EXPECT_EQ(run.During2, na) << "the second tick in the fault";
+    EXPECT_TRUE(run.RunningInFault);
+    EXPECT_EQ(run.After, reading) << "the tick after the fault";
+}
+
 void KeyClick(QWidget* widget, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);

@@ -84,6 +84,9 @@ struct FaultRun {
     std::string I2cAfter;  // the I2C traffic of the tick after the fault
 };
 FaultRun SampleThrough(kits::KitPanel& panel, const BoardFault& fault, const std::function<QString()>& shown);
+// Both ticks in the fault showed `na` and the panel ran on; the tick after it
+// showed `reading` again.
+void ExpectNaThroughFault(const FaultRun& run, const QString& reading, const QString& na = QStringLiteral("N/A"));
 
 // A key pressed and released in the widget, delivered as the window system would.
 void KeyClick(QWidget* widget, int key);

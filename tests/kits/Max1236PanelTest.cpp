@@ -535,10 +535,7 @@ TEST_F(Max1236PanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
         ASSERT_TRUE(panel.Running());
         const FaultRun run = SampleThrough(panel, fault, [&] { return QString::fromStdString(Values(panel)); });
         ASSERT_EQ(run.Before, "1.000V,2.000V,N/A,N/A");
-        EXPECT_EQ(run.During1, "N/A,N/A,N/A,N/A");
-        EXPECT_EQ(run.During2, "N/A,N/A,N/A,N/A");
-        EXPECT_TRUE(run.RunningInFault);
-        EXPECT_EQ(run.After, "1.000V,2.000V,N/A,N/A");
+        ExpectNaThroughFault(run, "1.000V,2.000V,N/A,N/A", "N/A,N/A,N/A,N/A");
         // The bytes go to the chip again before the first reading.
         EXPECT_EQ(run.I2cAfter.rfind("S 68+ D2+ 03+ P S 69+ ", 0), 0u);
         EXPECT_EQ(ReadFile(Max1236Log), QByteArray("02/01/2004,14:03:05,1.000V,2.000V,N/A,N/A\r\n"

@@ -298,11 +298,8 @@ TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
         Run(panel);
         const FaultRun run = SampleThrough(panel, fault, [&] { return Label(panel, "TemperatureLabel")->text(); });
         ASSERT_EQ(run.Before, QStringLiteral(u"25.50°C"));
-        EXPECT_EQ(run.During1, "N/A");
-        EXPECT_EQ(run.During2, "N/A");
+        ExpectNaThroughFault(run, QStringLiteral(u"25.50°C"));
         EXPECT_EQ(run.ConnectShownInFault, std::string(fault.Name) == "unplugged");
-        EXPECT_TRUE(run.RunningInFault);
-        EXPECT_EQ(run.After, QStringLiteral(u"25.50°C"));
         EXPECT_FALSE(run.ConnectShownAfter);
         EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C\r\n"
                                                        "02/01/2004,14:03:05,N/A\r\n"

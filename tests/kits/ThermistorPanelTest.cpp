@@ -396,12 +396,9 @@ TEST_F(ThermistorPanelTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
         Run(panel);
         const FaultRun run = SampleThrough(panel, fault, [&] { return Value(panel, 1); });
         ASSERT_EQ(run.Before, Deg("25.01", 'C'));
-        EXPECT_EQ(run.During1, "N/A");
-        EXPECT_EQ(run.During2, "N/A");
-        EXPECT_TRUE(run.RunningInFault);
+        ExpectNaThroughFault(run, Deg("25.01", 'C'));
         EXPECT_EQ(run.ConnectShownInFault, std::string(fault.Name) == "unplugged");
         EXPECT_EQ(run.I2cAfter.substr(0, 16), "S 68+ D2+ 07+ P ");
-        EXPECT_EQ(run.After, Deg("25.01", 'C'));
         EXPECT_FALSE(run.ConnectShownAfter);
         panel.SampleTimerTimer(nullptr);
         EXPECT_EQ(TakeI2cLog().substr(0, 6), "S 69+ ");  // set up once again, then only reads
