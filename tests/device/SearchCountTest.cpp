@@ -13,7 +13,7 @@ namespace {
 int Enumerations() {
     void* library = dlopen(std::getenv("QBOX_HID_LIBRARY"), RTLD_NOW | RTLD_NOLOAD);
     if (!library) return -1;
-    auto count = reinterpret_cast<int (*)()>(dlsym(library, "countinghid_enumerations"));
+    auto count = reinterpret_cast<int (*)()>(dlsym(library, "forwardinghid_enumerations"));
     const int n = count ? count() : -1;
     dlclose(library);
     return n;

@@ -306,15 +306,12 @@ TEST_F(AdcPanelTest, RunChecksFactorThenOffsetOfEverySubFormInOrder) {
             EXPECT_TRUE(FBoxes.empty());
             continue;
         }
-        ASSERT_EQ(FBoxes.size(), 1u);
-        EXPECT_EQ(FBoxes[0].Text, c.Message);
+        ASSERT_TRUE(OneBox(c.Message));
         EXPECT_TRUE(I2CDriverInstance.IsOpen());  // the next Run finds it open
         EXPECT_EQ(Values(*panel), "N/A,N/A");
         if (c.Focus) {
-            QWidget* focus = panel->focusWidget();
-            ASSERT_NE(focus, nullptr);
-            EXPECT_EQ(focus->objectName(), c.Focus);
-            EXPECT_TRUE(panel->ChannelForm(c.FocusSubForm)->isAncestorOf(focus));
+            EXPECT_TRUE(HasFocus(*panel, c.Focus));
+            EXPECT_TRUE(panel->ChannelForm(c.FocusSubForm)->isAncestorOf(panel->focusWidget()));
         }
     }
 }
@@ -465,19 +462,9 @@ TEST_F(AdcPanelTest, InformationShowsTheTextOfTheVariantsInputs) {
 // A board or converter that does not answer mid-run: "N/A" shown and logged,
 // no box, the panel runs on and recovers.
 TEST_F(AdcPanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
-    struct Fault {
-        const char* Name;
-        void (*Begin)();
-        void (*End)();
-    };
-    const Fault faults[] = {
-        {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
-        {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
-        {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
-        {"absent converter", [] { qboxemu_set_max1236_present(0); }, [] { qboxemu_set_max1236_present(1); }},
-    };
+    const BoardFault faults[] = {faults::Unplugged, faults::Silent, faults::FailingReads, faults::AbsentConverter};
     platform::clock::FreezeForTesting(1075644185000LL);
-    for (const Fault& fault : faults) {
+    for (const BoardFault& fault : faults) {
         SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);
@@ -488,22 +475,11 @@ TEST_F(AdcPanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
         std::unique_ptr<TQBOXadcForm> panel = Row(13);
         Check(*panel, "LogToFileCheckBox")->setChecked(true);
         Run(*panel);
-        panel->SampleTimerTimer(nullptr);
-        ASSERT_EQ(Values(*panel), "1.000V,-0.500V");
-
-        fault.Begin();
-        panel->SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(*panel), "N/A,N/A");
-        panel->SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(*panel), "N/A,N/A");
-        EXPECT_TRUE(panel->Running());
-
-        fault.End();
-        qboxemu_clear_logs();
-        panel->SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(*panel), "1.000V,-0.500V");
+        const FaultRun run = SampleThrough(*panel, fault, [&] { return QString::fromStdString(Values(*panel)); });
+        ASSERT_EQ(run.Before, "1.000V,-0.500V");
+        ExpectNaThroughFault(run, "1.000V,-0.500V", "N/A,N/A");
         // The converter may have lost its bytes with the board: written again first.
-        EXPECT_EQ(TakeI2cLog().rfind("S 68+ D6+ 04+ P S 69+ ", 0), 0u);
+        EXPECT_EQ(run.I2cAfter.rfind("S 68+ D6+ 04+ P S 69+ ", 0), 0u);
         EXPECT_EQ(ReadFile(AdcLog), QByteArray("02/01/2004,14:03:05,1.000V,-0.500V\r\n"
                                                "02/01/2004,14:03:05,N/A,N/A\r\n"
                                                "02/01/2004,14:03:05,N/A,N/A\r\n"

@@ -142,63 +142,6 @@ TEST(CounterTextTest, CountAndClockPictures) {
 
 // ---- the panel on the emulated board ------------------------------------------------
 
-// The output reports since the last clear, read requests and writes named by
-// their line: "read P0.0", "low P0.5", "release P0.5", "level 15 P0.5".
-std::vector<std::string> Reports() {
-    std::vector<std::string> out;
-    for (const Report& r : OutputReports()) {
-        const int port = r[1] >> 4, code = r[1] & 0x0F;
-        auto bitOf = [](unsigned mask) {
-            for (int b = 0; b < 8; ++b)
-                if (mask == (1u << b)) return b;
-            return -1;
-        };
-        const auto line = [&](int bit) { return " P" + std::to_string(port) + "." + std::to_string(bit); };
-        if (code == 6 || code == 7)
-            out.push_back("read" + line(bitOf(r[2])));
-        else if (code == 1)
-            out.push_back("release" + line(bitOf(r[2])));
-        else if (code == 2)
-            out.push_back("low" + line(bitOf(static_cast<unsigned char>(~r[2]))));
-        else if (code == 5)
-            out.push_back("level " + std::to_string(r[2] >> 4) + line(r[2] & 0x0F));
-        else
-            out.push_back("command " + std::to_string(r[1]));
-    }
-    return out;
-}
-
-bool Shows(QLabel* image, const char* picture) {
-    return image->pixmap().toImage() == pictures::Picture(picture, 32, 32, image->devicePixelRatioF()).toImage();
-}
-
-// Every caption fits its control at the program's font, and no two controls
-// of one container overlap (the hidden memo panel apart).
-void CheckLayout(QWidget& form) {
-    for (QWidget* w : form.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&form)) continue;
-        const std::string name = w->objectName().toStdString();
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && !label->wordWrap()) {
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << name;
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            // The caption with room for the button's frame (its size hint has a minimum width).
-            const QString caption = QString(button->text()).remove(QLatin1Char('&'));
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 12, button->width()) << name;
-        } else if (auto* box = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_LE(box->sizeHint().width(), box->width()) << name;
-        }
-        std::vector<QWidget*> siblings;
-        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c->isVisibleTo(&form) && !c->objectName().isEmpty() && !c->objectName().startsWith("qt_"))
-                siblings.push_back(c);
-        for (size_t i = 0; i < siblings.size(); ++i)
-            for (size_t j = i + 1; j < siblings.size(); ++j)
-                EXPECT_FALSE(siblings[i]->geometry().intersects(siblings[j]->geometry()))
-                    << siblings[i]->objectName().toStdString() << " and " << siblings[j]->objectName().toStdString();
-    }
-}
-
 class CounterPanelTest : public KitsTest {
 protected:
     void SetUp() override {
@@ -285,17 +228,17 @@ TEST_F(CounterPanelTest, OneTickReadsEachInputAndWritesAMirrorOnlyWhenDue) {
     Run(panel);
     qboxemu_clear_logs();
     Tick(panel);  // after Run every mirror is due; the inputs are high
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"read P0.0", "low P0.5", "level 15 P0.5",  //
+    EXPECT_EQ(LineOperations(), (std::vector<std::string>{"read P0.0", "low P0.5", "level 15 P0.5",  //
                                                    "read P1.0", "low P0.6", "level 15 P0.6",  //
                                                    "read P1.2", "low P0.7", "level 15 P0.7"}));
     qboxemu_clear_logs();
     Tick(panel);
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"read P0.0", "read P1.0", "read P1.2"}));
+    EXPECT_EQ(LineOperations(), (std::vector<std::string>{"read P0.0", "read P1.0", "read P1.2"}));
 
     Switch(1, 0, true);  // counter 2's switch pressed
     qboxemu_clear_logs();
     Tick(panel);
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"read P0.0", "read P1.0", "release P0.6", "level 15 P0.6",
+    EXPECT_EQ(LineOperations(), (std::vector<std::string>{"read P0.0", "read P1.0", "release P0.6", "level 15 P0.6",
                                                    "read P1.2"}));
     EXPECT_EQ(qboxemu_line_driven_low(0, 6), 0);
     EXPECT_EQ(qboxemu_line_driven_low(0, 5), 1);
@@ -430,7 +373,7 @@ TEST_F(CounterPanelTest, ResetAndResetAllStartAfreshRunningOrNot) {
     EXPECT_EQ(Elapsed(panel, 2), "00:00:00");
     qboxemu_clear_logs();
     Tick(panel);  // the reset counter's mirror is written again
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"read P0.0", "read P1.0", "low P0.6", "level 15 P0.6",
+    EXPECT_EQ(LineOperations(), (std::vector<std::string>{"read P0.0", "read P1.0", "low P0.6", "level 15 P0.6",
                                                    "read P1.2"}));
 
     Button(panel, "RunStopButton")->click();
@@ -453,7 +396,7 @@ TEST_F(CounterPanelTest, ACounterSwitchedOffIsFrozen) {
     Switch(0, 0, false);
     qboxemu_clear_logs();
     Tick(panel);
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"read P1.0", "read P1.2"}));
+    EXPECT_EQ(LineOperations(), (std::vector<std::string>{"read P1.0", "read P1.2"}));
     EXPECT_TRUE(Shows(Label(Counter(panel, 1), "LEDImage"), pictures::LedOff));
     Check(Counter(panel, 1), "PinCheckBox")->setChecked(true);
     Tick(panel);  // low before, high now: the release counts
@@ -493,10 +436,7 @@ TEST_F(CounterPanelTest, TheBoardHandleIsClosedOnceAfterExitWhileRunningAndNotAg
 // to 100 ms each.
 constexpr long long LineReadBoundUs = 200'000;
 
-struct Fault {
-    const char* Name;
-    void (*Begin)();
-    void (*End)();
+struct Fault : BoardFault {
     // The device link answers again at the first tick after the fault ends
     // (a pulled-out board is found again then); a board that answered for
     // another port is asked again only after a while.
@@ -504,11 +444,10 @@ struct Fault {
 };
 
 const Fault Faults[] = {
-    {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }, true},
-    {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }, true},
-    {"answers for another port", [] { qboxemu_set_answer_port_offset(1); },
-     [] { qboxemu_set_answer_port_offset(0); }, false},
-    {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }, true},
+    {faults::Silent, true},
+    {faults::FailingReads, true},
+    {faults::OtherPort, false},
+    {faults::Unplugged, true},
 };
 
 // No answer is no level: while the board does not answer (the switch is
@@ -533,7 +472,7 @@ TEST_F(CounterPanelTest, ABoardThatStopsAnsweringCountsNothingAndStallsNothing) 
         qboxemu_clear_logs();
         for (int i = 0; i < 3; ++i) Tick(panel);
         EXPECT_LE(qboxemu_waited_us(), 3 * 3 * LineReadBoundUs);
-        for (const std::string& report : Reports()) EXPECT_EQ(report.rfind("read ", 0), 0u) << report;
+        for (const std::string& report : LineOperations()) EXPECT_EQ(report.rfind("read ", 0), 0u) << report;
         EXPECT_EQ(Count(panel, 1), "0000000");
         EXPECT_TRUE(Label(Counter(panel, 1), "LEDImage")->pixmap().isNull());
         EXPECT_TRUE(panel.Running());
@@ -543,7 +482,7 @@ TEST_F(CounterPanelTest, ABoardThatStopsAnsweringCountsNothingAndStallsNothing) 
 
         qboxemu_clear_logs();
         Tick(panel);  // still pressed: the mirror is written again, nothing counted
-        EXPECT_EQ(Reports(), (std::vector<std::string>{"read P0.0", "release P0.5", "level 15 P0.5",  //
+        EXPECT_EQ(LineOperations(), (std::vector<std::string>{"read P0.0", "release P0.5", "level 15 P0.5",  //
                                                        "read P1.0", "low P0.6", "level 15 P0.6",      //
                                                        "read P1.2", "low P0.7", "level 15 P0.7"}));
         EXPECT_EQ(Count(panel, 1), "0000000");
@@ -570,7 +509,7 @@ TEST_F(CounterPanelTest, EveryCaptionFitsAndNoControlsOverlap) {
     QLabel* connect = Label(panel, "ConnectUSBLabel");
     EXPECT_TRUE(connect->font().bold());
     EXPECT_EQ(connect->x(), Button(panel, "RunStopButton")->x());
-    EXPECT_LE(connect->geometry().bottom(), panel.height() - 16);
+    EXPECT_TRUE(ClearOfTheFooter(panel, *connect));
 }
 
 }  // namespace

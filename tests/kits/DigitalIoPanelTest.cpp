@@ -22,6 +22,7 @@
 
 #include "Clock.h"
 #include "Digitalio.h"
+#include "EmulatorLog.h"
 #include "Hiddevice.h"
 #include "I2cdriver.h"
 #include "Thermometer.h"
@@ -31,18 +32,6 @@
 #include "Tqbox6ioform.h"
 
 namespace {
-
-// The emulator's virtual clock for the emulator and for the device link's
-// bounded waits: nothing waits in real time, and waits are counted.
-struct EmulatorClock {
-    EmulatorClock() {
-        qboxemu_set_virtual_time(1);
-        platform::clock::SetSteadySourceForTesting([] { return static_cast<std::int64_t>(qboxemu_now_us()); });
-    }
-    ~EmulatorClock() { platform::clock::SetSteadySourceForTesting(nullptr); }
-    EmulatorClock(const EmulatorClock&) = delete;
-    EmulatorClock& operator=(const EmulatorClock&) = delete;
-};
 
 using digitalio::BoardLine;
 using digitalio::DigitalIoPanel;
@@ -96,25 +85,18 @@ std::string N(const char* prefix, size_t i) { return prefix + std::to_string(i +
 
 // An output report as text: "02 DF"; a read request as "read P1.0" (its
 // code, 6 or 7, depends on the report read before it).
-std::string ReportText(const unsigned char r[3]) {
+std::string ReportText(const Report& r) {
     const int code = r[1] & 0x0F;
-    if (code == 6 || code == 7) {
-        int bit = 0;
-        while (bit < 8 && r[2] != (1u << bit)) ++bit;
-        return "read P" + std::to_string(r[1] >> 4) + "." + std::to_string(bit);
-    }
+    if (code == 6 || code == 7) return LineOperation(r);
     char text[8];
     std::snprintf(text, sizeof text, "%02X %02X", r[1], r[2]);
     return text;
 }
 
-std::vector<std::string> OutputReports() {
+// The output reports since the last clear as texts.
+std::vector<std::string> ReportTexts() {
     std::vector<std::string> reports;
-    for (size_t i = 0; i < qboxemu_output_report_count(); ++i) {
-        unsigned char r[3];
-        qboxemu_output_report(i, r);
-        reports.push_back(ReportText(r));
-    }
+    for (const Report& r : OutputReports()) reports.push_back(ReportText(r));
     return reports;
 }
 
@@ -207,9 +189,9 @@ TEST_P(DigitalIoTest, OneTickWritesEveryOutputThenReadsEveryInputInTableOrder) {
     // The second input is held low by a switch; the others read high.
     qboxemu_press_switch(kind.Inputs[1].Port, kind.Inputs[1].Bit, 1);
 
-    EXPECT_EQ(OutputReports(), std::vector<std::string>{}) << "nothing is sent before the tick";
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{}) << "nothing is sent before the tick";
     Tick();
-    EXPECT_EQ(OutputReports(), expected);
+    EXPECT_EQ(ReportTexts(), expected);
 
     for (size_t i = 0; i < kind.Outputs.size(); ++i) {
         SCOPED_TRACE(N("row ", i));
@@ -227,7 +209,7 @@ TEST_P(DigitalIoTest, OneTickWritesEveryOutputThenReadsEveryInputInTableOrder) {
     qboxemu_press_switch(kind.Inputs[1].Port, kind.Inputs[1].Bit, 0);
     qboxemu_clear_logs();
     Tick();
-    EXPECT_EQ(OutputReports(), expected);
+    EXPECT_EQ(ReportTexts(), expected);
     EXPECT_EQ(Switch(1)->pixmap().cacheKey(), Panel->FSwitchOnBitmap.cacheKey());
 }
 
@@ -349,7 +331,7 @@ TEST_P(DigitalIoTest, ExitWhileRunningHidesThePanelAndStopsItsTicks) {
 // than a couple of bounded waits.
 TEST_P(DigitalIoTest, ABoardGoneMidRunShowsNotAvailableWithoutStalling) {
     const Kind& kind = GetParam();
-    const EmulatorClock clock;
+    qboxemu_set_virtual_time(1);  // nothing waits in real time; waits are counted
     Run();
     Tick();
     qboxemu_unplug();
@@ -435,7 +417,7 @@ TEST_F(DigitalIoEmulatorTest, SwitchesPullTheirLinesAsTheyAreWired) {
 // while the demo runs (it would end the demo), only the clock is read.
 TEST_F(DigitalIoEmulatorTest, DemoTogglesTheI2cInputsOnlyWhileTheBusIsIdle) {
     constexpr long long Second = 1000000, QuietUs = 2 * Second;
-    const EmulatorClock clock;
+    qboxemu_set_virtual_time(1);  // nothing waits in real time; waits are counted
     qboxemu_set_demo(1);
     Button(*Panel, "RunStopButton")->click();
     ASSERT_TRUE(Panel->Running());

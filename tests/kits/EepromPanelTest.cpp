@@ -19,18 +19,6 @@
 
 namespace {
 
-// The emulator's virtual clock for the emulator and for the device link's
-// bounded waits: nothing waits in real time, and waits are counted.
-struct EmulatorClock {
-    EmulatorClock() {
-        qboxemu_set_virtual_time(1);
-        platform::clock::SetSteadySourceForTesting([] { return static_cast<std::int64_t>(qboxemu_now_us()); });
-    }
-    ~EmulatorClock() { platform::clock::SetSteadySourceForTesting(nullptr); }
-    EmulatorClock(const EmulatorClock&) = delete;
-    EmulatorClock& operator=(const EmulatorClock&) = delete;
-};
-
 // A memory of 256 bytes that records the addresses read and written.
 struct FakeMemory {
     std::array<std::uint8_t, 256> Bytes{};
@@ -173,7 +161,7 @@ protected:
     void SetUp() override {
         KitsTest::SetUp();
         qboxemu_insert_board(0);
-        Clock = std::make_unique<EmulatorClock>();
+        qboxemu_set_virtual_time(1);  // nothing waits in real time; waits are counted
         qboxemu_set_thermometer_timing(Pin, 0, DataSheetWriteUs);
         g_waitedMs = g_waits = 0;
         g_unplugAfterWaits = -1;
@@ -204,11 +192,9 @@ protected:
 
     void TearDown() override {
         Panel.reset();
-        Clock.reset();
         KitsTest::TearDown();
     }
 
-    std::unique_ptr<EmulatorClock> Clock;
     std::unique_ptr<TEEPROMForm> Panel;
     QLineEdit* Edit = nullptr;
 };

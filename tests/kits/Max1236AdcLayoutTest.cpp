@@ -39,15 +39,9 @@ void CheckContainer(const QWidget* container) {
     std::vector<const QWidget*> children;
     for (const QWidget* w : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden() && !w->isWindow() && !w->objectName().startsWith("qt_")) children.push_back(w);
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        EXPECT_TRUE(container->rect().contains(children[i]->geometry()))
-            << Name(children[i]) << " outside " << Name(container);
-        for (std::size_t j = i + 1; j < children.size(); ++j) {
-            if (Overlaid(children[i], children[j])) continue;
-            EXPECT_FALSE(children[i]->geometry().intersects(children[j]->geometry()))
-                << Name(children[i]) << " and " << Name(children[j]);
-        }
-    }
+    for (const QWidget* child : children)
+        EXPECT_TRUE(container->rect().contains(child->geometry())) << Name(child) << " outside " << Name(container);
+    CheckApart(children, Overlaid);
     for (const QWidget* child : children) CheckContainer(child);
 }
 
@@ -66,9 +60,8 @@ void CheckClearOfTheFooter(const QWidget& panel, const QWidget* w) {
     for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if ((child->isHidden() && !ShownLater(child)) || child->isWindow() || child->objectName().startsWith("qt_"))
             continue;
-        const int bottom = child->mapTo(&panel, QPoint(0, child->height() - 1)).y();
         if (Drawn(child))
-            EXPECT_LT(bottom, panel.height() - 16) << Name(child) << " under the footer";
+            EXPECT_TRUE(ClearOfTheFooter(panel, *child));
         else
             CheckClearOfTheFooter(panel, child);
     }

@@ -418,12 +418,9 @@ TEST_F(Max1236PanelTest, RunAndOneShotCheckVrefThenVcc) {
                 EXPECT_TRUE(FBoxes.empty());
                 continue;
             }
-            ASSERT_EQ(FBoxes.size(), 1u);
-            EXPECT_EQ(FBoxes[0].Text, c.Message);
-            EXPECT_EQ(FBoxes[0].Caption, "QBOX Kits");
+            ASSERT_TRUE(OneBox(c.Message));
             if (c.Focus) {
-                ASSERT_NE(panel.focusWidget(), nullptr);
-                EXPECT_EQ(panel.focusWidget()->objectName(), c.Focus);
+                EXPECT_TRUE(HasFocus(panel, c.Focus));
             }
             EXPECT_EQ(Values(panel), "N/A,N/A,N/A,N/A");
         }
@@ -521,19 +518,9 @@ TEST_F(Max1236PanelTest, SettingsAreLockedWhileRunningAndStopClearsAndReleases) 
 // A board or converter that does not answer mid-run: "N/A" shown and logged
 // in the labels the scan reaches, no box, the panel runs on and recovers.
 TEST_F(Max1236PanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
-    struct Fault {
-        const char* Name;
-        void (*Begin)();
-        void (*End)();
-    };
-    const Fault faults[] = {
-        {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
-        {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
-        {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
-        {"absent converter", [] { qboxemu_set_max1236_present(0); }, [] { qboxemu_set_max1236_present(1); }},
-    };
+    const BoardFault faults[] = {faults::Unplugged, faults::Silent, faults::FailingReads, faults::AbsentConverter};
     platform::clock::FreezeForTesting(1075644185000LL);
-    for (const Fault& fault : faults) {
+    for (const BoardFault& fault : faults) {
         SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);
@@ -546,22 +533,11 @@ TEST_F(Max1236PanelTest, NoAnswerMidRunShowsAndLogsNaAndThePanelRecovers) {
         Check(panel, "LogToFileCheckBox")->setChecked(true);
         Button(panel, "RunStopButton")->click();
         ASSERT_TRUE(panel.Running());
-        panel.SampleTimerTimer(nullptr);
-        ASSERT_EQ(Values(panel), "1.000V,2.000V,N/A,N/A");
-
-        fault.Begin();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(panel), "N/A,N/A,N/A,N/A");
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(panel), "N/A,N/A,N/A,N/A");
-        EXPECT_TRUE(panel.Running());
-
-        fault.End();
-        qboxemu_clear_logs();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Values(panel), "1.000V,2.000V,N/A,N/A");
+        const FaultRun run = SampleThrough(panel, fault, [&] { return QString::fromStdString(Values(panel)); });
+        ASSERT_EQ(run.Before, "1.000V,2.000V,N/A,N/A");
+        ExpectNaThroughFault(run, "1.000V,2.000V,N/A,N/A", "N/A,N/A,N/A,N/A");
         // The bytes go to the chip again before the first reading.
-        EXPECT_EQ(TakeI2cLog().rfind("S 68+ D2+ 03+ P S 69+ ", 0), 0u);
+        EXPECT_EQ(run.I2cAfter.rfind("S 68+ D2+ 03+ P S 69+ ", 0), 0u);
         EXPECT_EQ(ReadFile(Max1236Log), QByteArray("02/01/2004,14:03:05,1.000V,2.000V,N/A,N/A\r\n"
                                                    "02/01/2004,14:03:05,N/A,N/A,N/A,N/A\r\n"
                                                    "02/01/2004,14:03:05,N/A,N/A,N/A,N/A\r\n"

@@ -1,9 +1,7 @@
 // The Nernst values and their parameters dialog: the defaults and the slope
 // they give, how the dialog shows values (by text), what OK stores and in
 // which order, Default and Cancel, and the charge that never becomes 0.
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
 #include <string>
@@ -17,13 +15,6 @@
 #include "ui_Tnernstparametersform.h"
 
 namespace {
-
-void KeyClick(QWidget* widget, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 // Values that differ from the defaults in every field.
 NernstValues Custom() {
@@ -157,8 +148,7 @@ TEST_F(NernstTest, OkStoresTheControlsButNeverTheCalibrationValues) {
 }
 
 TEST_F(NernstTest, DefaultShowsTheDefaultsAndReachesTheTargetOnlyThroughOk) {
-    enum class End { CancelButton, EscapeKey, OkButton, EnterKey };
-    for (End end : {End::CancelButton, End::EscapeKey, End::OkButton, End::EnterKey}) {
+    for (DialogEnd end : DialogEnds) {
         SCOPED_TRACE(static_cast<int>(end));
         NernstValues target = Custom();
         TNernstParametersForm dialog(nullptr, &target);
@@ -168,14 +158,9 @@ TEST_F(NernstTest, DefaultShowsTheDefaultsAndReachesTheTargetOnlyThroughOk) {
         f.DefaultButton->click();
         EXPECT_EQ(Shown(f), "0 1 273.15 8.314472 9.64853415 2.3025850");
         ExpectSame(target, Custom());
-        switch (end) {
-            case End::CancelButton: f.CancelButton->click(); break;
-            case End::EscapeKey: KeyClick(f.TkComboBox, Qt::Key_Escape); break;
-            case End::OkButton: f.OKButton->click(); break;
-            case End::EnterKey: KeyClick(f.E0SpinEdit, Qt::Key_Return); break;
-        }
+        EndDialog(end, f.CancelButton, f.OKButton, f.TkComboBox, f.E0SpinEdit);
         EXPECT_FALSE(dialog.isVisible());
-        if (end == End::OkButton || end == End::EnterKey) {
+        if (EndsWithOk(end)) {
             EXPECT_EQ(dialog.result(), platform::mrOk);
             NernstValues expected;
             expected.CalibrationE0 = Custom().CalibrationE0;

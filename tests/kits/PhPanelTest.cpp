@@ -134,8 +134,7 @@ TEST_F(PhPanelTest, ANewPanelOfTheKitWithAtc) {
     EXPECT_EQ(Label(*panel, "TemperatureUnitsLabel")->text(), Degree + "Centigrade");
     EXPECT_DOUBLE_EQ(panel->ManualTemperatureK(), 298.15);
     EXPECT_EQ(panel->Response(), 100.0);
-    EXPECT_EQ(Label(*panel, "CircuitImage")->pixmap().toImage(),
-              pictures::Picture(pictures::PhCircuits[1], 96, 96, panel->devicePixelRatioF()).toImage());
+    EXPECT_TRUE(Shows(Label(*panel, "CircuitImage"), pictures::PhCircuits[1], 96, 96));
     EXPECT_EQ(Check(*panel, "LogToFileCheckBox")->text(), "&Log to file: QBOX_PH.txt");
     EXPECT_FALSE(Check(*panel, "LogToFileCheckBox")->isChecked());
     EXPECT_EQ(Spin(*panel, "LogIntervalCSpinEdit")->Value(), 1);
@@ -156,8 +155,7 @@ TEST_F(PhPanelTest, ANewPanelOfTheKitWithoutAtcStaysInManualMode) {
     EXPECT_TRUE(Widget(*panel, "TemperaturePanel")->isHidden());
     EXPECT_TRUE(Widget(*panel, "AutoManualPanel")->isHidden());
     EXPECT_TRUE(Button(*panel, "ATCCalibrationButton")->isHidden());
-    EXPECT_EQ(Label(*panel, "CircuitImage")->pixmap().toImage(),
-              pictures::Picture(pictures::PhCircuits[0], 96, 96, panel->devicePixelRatioF()).toImage());
+    EXPECT_TRUE(Shows(Label(*panel, "CircuitImage"), pictures::PhCircuits[0], 96, 96));
     Radio(*panel, "KelvinRadioButton")->click();
     Radio(*panel, "Format2RadioButton")->click();
     Radio(*panel, "VoltsRadioButton")->click();
@@ -619,8 +617,7 @@ TEST_F(PhPanelTest, TheRunningIndicatorStepsThroughItsEightFramesWhileShown) {
     for (int i = 0; i < 9; ++i) {
         panel->SpinningBarTimerTimer(panel->SpinningBarTimer);
         EXPECT_EQ(TQBOXpHForm::SpinningBarIndex, (i + 1) % 8);
-        EXPECT_EQ(bar->pixmap().toImage(),
-                  pictures::Picture(pictures::SpinFrames[i % 8], 11, 3, panel->devicePixelRatioF()).toImage());
+        EXPECT_TRUE(Shows(bar, pictures::SpinFrames[i % 8], 11, 3));
     }
 }
 

@@ -269,18 +269,11 @@ TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
 // A board or chip that does not answer gives no reading: the sample shows and
 // logs "N/A", the panel keeps running without a box, and the next tick after
 // the fault ends shows the temperature again.
-struct Fault {
-    const char* Name;
-    void (*Begin)();
-    void (*End)();
-};
-
-const Fault Faults[] = {
-    {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
-    {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
-    {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
-    {"answers for another port", [] { qboxemu_set_answer_port_offset(1); },
-     [] { qboxemu_set_answer_port_offset(0); }},
+const BoardFault Faults[] = {
+    faults::Unplugged,
+    faults::Silent,
+    faults::FailingReads,
+    faults::OtherPort,
     {"absent chips",
      [] {
          for (int pin : {0, 1, 2, 3, 7}) qboxemu_set_thermometer_present(pin, 0);
@@ -292,7 +285,7 @@ const Fault Faults[] = {
 
 TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
     platform::clock::FreezeForTesting(1075644185000LL);
-    for (const Fault& fault : Faults) {
+    for (const BoardFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);
@@ -303,21 +296,11 @@ TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
         Radio(panel, "CentigradeRadioButton")->setChecked(true);
         Check(panel, "LogToFileCheckBox")->setChecked(true);
         Run(panel);
-        panel.SampleTimerTimer(nullptr);
-        ASSERT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
-
-        fault.Begin();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), "N/A");
-        panel.SampleTimerTimer(nullptr);  // an unplugged board is searched for again, in vain
-        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), "N/A");
-        EXPECT_EQ(Label(panel, "ConnectUSBLabel")->isHidden(), std::string(fault.Name) != "unplugged");
-        EXPECT_TRUE(panel.Running());
-
-        fault.End();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
-        EXPECT_TRUE(Label(panel, "ConnectUSBLabel")->isHidden());
+        const FaultRun run = SampleThrough(panel, fault, [&] { return Label(panel, "TemperatureLabel")->text(); });
+        ASSERT_EQ(run.Before, QStringLiteral(u"25.50°C"));
+        ExpectNaThroughFault(run, QStringLiteral(u"25.50°C"));
+        EXPECT_EQ(run.ConnectShownInFault, std::string(fault.Name) == "unplugged");
+        EXPECT_FALSE(run.ConnectShownAfter);
         EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C\r\n"
                                                        "02/01/2004,14:03:05,N/A\r\n"
                                                        "02/01/2004,14:03:05,N/A\r\n"
@@ -329,7 +312,7 @@ TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
 // The same on the four-sensor panel; a chip missing on one channel takes only
 // that channel.
 TEST_F(TemperatureTest, FourSensorPanelShowsNaForTheChannelsThatDoNotAnswer) {
-    for (const Fault& fault : Faults) {
+    for (const BoardFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
         qboxemu_reset();
         qboxemu_insert_board(0);
@@ -437,13 +420,10 @@ TEST_F(TemperatureTest, ConnectLabelSitsUnderTheButtonsAndNoControlsOverlap) {
         EXPECT_LE(notice->heightForWidth(notice->width()), notice->height());
         EXPECT_LE(notice->geometry().bottom(), panel->height());
 
-        std::vector<QWidget*> controls;
-        for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        std::vector<const QWidget*> controls;
+        for (const QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w->objectName() != "InfoMemoPanel") controls.push_back(w);
-        for (std::size_t i = 0; i < controls.size(); ++i)
-            for (std::size_t j = i + 1; j < controls.size(); ++j)
-                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                    << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+        CheckApart(controls);
     }
 }
 

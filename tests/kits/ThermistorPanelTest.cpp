@@ -379,22 +379,11 @@ TEST_F(ThermistorPanelTest, LogLinesHoldTheVariantsChannelsInChannelOrder) {
 // shows and logs "N/A" with no box, the panel keeps running, and once the
 // fault ends the next samples show temperatures again, the converter set up
 // anew first.
-struct Fault {
-    const char* Name;
-    void (*Begin)();
-    void (*End)();
-};
-
-const Fault Faults[] = {
-    {"unplugged", [] { qboxemu_unplug(); }, [] { qboxemu_insert_board(0); }},
-    {"silent", [] { qboxemu_set_silent(1); }, [] { qboxemu_set_silent(0); }},
-    {"failing reads", [] { SetHidReadsFail(true); }, [] { SetHidReadsFail(false); }},
-    {"absent converter", [] { qboxemu_set_max1236_present(0); }, [] { qboxemu_set_max1236_present(1); }},
-};
+const BoardFault Faults[] = {faults::Unplugged, faults::Silent, faults::FailingReads, faults::AbsentConverter};
 
 TEST_F(ThermistorPanelTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
     platform::clock::FreezeForTesting(1075644185000LL);
-    for (const Fault& fault : Faults) {
+    for (const BoardFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
         StartEmulator();
         qboxemu_set_thermistor_celsius(3, 25.0);
@@ -405,23 +394,12 @@ TEST_F(ThermistorPanelTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
         Radio(panel, "CentigradeRadioButton")->setChecked(true);
         Check(panel, "LogToFileCheckBox")->setChecked(true);
         Run(panel);
-        panel.SampleTimerTimer(nullptr);
-        ASSERT_EQ(Value(panel, 1), Deg("25.01", 'C'));
-
-        fault.Begin();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Value(panel, 1), "N/A");
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(Value(panel, 1), "N/A");
-        EXPECT_TRUE(panel.Running());
-        EXPECT_EQ(Label(panel, "ConnectUSBLabel")->isHidden(), std::string(fault.Name) != "unplugged");
-
-        fault.End();
-        qboxemu_clear_logs();
-        panel.SampleTimerTimer(nullptr);
-        EXPECT_EQ(TakeI2cLog().substr(0, 16), "S 68+ D2+ 07+ P ");
-        EXPECT_EQ(Value(panel, 1), Deg("25.01", 'C'));
-        EXPECT_TRUE(Label(panel, "ConnectUSBLabel")->isHidden());
+        const FaultRun run = SampleThrough(panel, fault, [&] { return Value(panel, 1); });
+        ASSERT_EQ(run.Before, Deg("25.01", 'C'));
+        ExpectNaThroughFault(run, Deg("25.01", 'C'));
+        EXPECT_EQ(run.ConnectShownInFault, std::string(fault.Name) == "unplugged");
+        EXPECT_EQ(run.I2cAfter.substr(0, 16), "S 68+ D2+ 07+ P ");
+        EXPECT_FALSE(run.ConnectShownAfter);
         panel.SampleTimerTimer(nullptr);
         EXPECT_EQ(TakeI2cLog().substr(0, 6), "S 69+ ");  // set up once again, then only reads
         EXPECT_EQ(ReadFile(ThrLog), QByteArray("02/01/2004,14:03:05,25.01\xB0" "C\r\n"

@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,14 +15,6 @@
 #include "ui_Tthrchannelsettingsform.h"
 
 namespace {
-
-// A key pressed and released in the widget, delivered as the window system would.
-void KeyClick(QWidget* widget, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 class ThrChannelSettingsTest : public KitsTest {
 protected:
@@ -141,12 +131,8 @@ TEST_F(ThrChannelSettingsTest, OkChecksCoefficientsThenVrefThenRref) {
         Enter(dialog.Form(), c.Vref, c.Rref, c.A, c.B, c.C);
         dialog.Form().OKButton->click();
         if (c.Message) {
-            EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.Message});
-            ASSERT_FALSE(FBoxes.empty());
-            EXPECT_EQ(FBoxes[0].Caption, "QBOX Kits");
-            EXPECT_EQ(FBoxes[0].Icon, platform::BoxIcon::Stop);
-            ASSERT_NE(dialog.focusWidget(), nullptr);
-            EXPECT_EQ(dialog.focusWidget()->objectName(), c.Focus);
+            EXPECT_TRUE(OneBox(c.Message, platform::BoxIcon::Stop));
+            EXPECT_TRUE(HasFocus(dialog, c.Focus));
             EXPECT_TRUE(dialog.isVisible());
             ExpectSame(target, Custom());
         } else {
@@ -207,8 +193,7 @@ TEST_F(ThrChannelSettingsTest, WithANotZeroTheCheckConvertsNeitherBNorC) {
 }
 
 TEST_F(ThrChannelSettingsTest, DefaultFillsTheEditsAndOnlyOkStoresThem) {
-    enum class End { CancelButton, EscapeKey, OkButton, EnterKey };
-    for (End end : {End::CancelButton, End::EscapeKey, End::OkButton, End::EnterKey}) {
+    for (DialogEnd end : DialogEnds) {
         SCOPED_TRACE(static_cast<int>(end));
         ThrValues target = Custom();
         TThrChannelSettingsForm dialog(nullptr, &target);
@@ -226,19 +211,14 @@ TEST_F(ThrChannelSettingsTest, DefaultFillsTheEditsAndOnlyOkStoresThem) {
         EXPECT_EQ(f.CEdit->text(), "8.76741E-8");
         ExpectSame(target, Custom());  // Default alone stores nothing
 
-        switch (end) {
-            case End::CancelButton: f.CancelButton->click(); break;
-            case End::EscapeKey: KeyClick(f.AEdit, Qt::Key_Escape); break;
-            case End::OkButton: f.OKButton->click(); break;
-            case End::EnterKey: KeyClick(f.AEdit, Qt::Key_Return); break;
-        }
+        EndDialog(end, f.CancelButton, f.OKButton, f.AEdit, f.AEdit);
         EXPECT_FALSE(dialog.isVisible());
-        if (end == End::CancelButton || end == End::EscapeKey) {
-            EXPECT_EQ(dialog.result(), platform::mrCancel);
-            ExpectSame(target, Custom());
-        } else {
+        if (EndsWithOk(end)) {
             EXPECT_EQ(dialog.result(), platform::mrOk);
             ExpectSame(target, ThrValues());
+        } else {
+            EXPECT_EQ(dialog.result(), platform::mrCancel);
+            ExpectSame(target, Custom());
         }
         EXPECT_TRUE(FBoxes.empty());
     }

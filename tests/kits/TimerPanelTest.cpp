@@ -201,37 +201,6 @@ std::vector<Report> operator+(std::vector<Report> a, const std::vector<Report>& 
     return a;
 }
 
-bool Shows(QLabel* image, const char* picture) {
-    return image->pixmap().toImage() == pictures::Picture(picture, 32, 32, image->devicePixelRatioF()).toImage();
-}
-
-// Every caption fits its control at the program's font, and no two controls
-// of one container overlap (the hidden memo panel apart).
-void CheckLayout(QWidget& form) {
-    for (QWidget* w : form.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&form)) continue;
-        const std::string name = w->objectName().toStdString();
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && !label->wordWrap()) {
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << name;
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            // The caption with room for the button's frame (its size hint has a minimum width).
-            const QString caption = QString(button->text()).remove(QLatin1Char('&'));
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 12, button->width()) << name;
-        } else if (auto* box = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_LE(box->sizeHint().width(), box->width()) << name;
-        }
-        std::vector<QWidget*> siblings;
-        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c->isVisibleTo(&form) && !c->objectName().isEmpty() && !c->objectName().startsWith("qt_"))
-                siblings.push_back(c);
-        for (size_t i = 0; i < siblings.size(); ++i)
-            for (size_t j = i + 1; j < siblings.size(); ++j)
-                EXPECT_FALSE(siblings[i]->geometry().intersects(siblings[j]->geometry()))
-                    << siblings[i]->objectName().toStdString() << " and " << siblings[j]->objectName().toStdString();
-    }
-}
-
 class TimerPanelTest : public KitsTest {
 protected:
     void SetUp() override {
@@ -634,7 +603,7 @@ TEST_F(TimerPanelTest, EveryCaptionFitsAndNoControlsOverlap) {
     CheckLayout(panel);
     QLabel* connect = Label(panel, "ConnectUSBLabel");
     EXPECT_TRUE(connect->font().bold());
-    EXPECT_LE(connect->geometry().bottom(), panel.height() - 16);
+    EXPECT_TRUE(ClearOfTheFooter(panel, *connect));
 }
 
 }  // namespace

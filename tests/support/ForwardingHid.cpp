@@ -1,12 +1,15 @@
 // A HID library for tests that forwards every entry point to the board
 // emulator. It counts the enumerations, so a test can see how often a search
-// builds the device list; built with QBOX_BOARD_NODE, it lists the first
+// builds the device list; it can make every read fail (-1) while writes still
+// go through, a board whose interface breaks on reads only; built with
+// QBOX_BOARD_NODE, it lists the first
 // board at that device node path (a character device such as /dev/null), as
 // hidraw lists a real board, so that the program treats it as a device shared
 // by every program on the machine.
 #include <dlfcn.h>
 #include <hidapi/hidapi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,7 @@
 namespace {
 
 int g_enumerations = 0;
+std::atomic<bool> g_readsFail{false};
 #ifdef QBOX_BOARD_NODE
 std::string g_boardPath;  // the emulator's path of the board listed at QBOX_BOARD_NODE
 #endif
@@ -45,8 +49,9 @@ Fn Forward(const char* name) {
 
 extern "C" {
 
-__attribute__((visibility("default"))) int countinghid_enumerations() { return g_enumerations; }
-__attribute__((visibility("default"))) void countinghid_reset() { g_enumerations = 0; }
+__attribute__((visibility("default"))) int forwardinghid_enumerations() { return g_enumerations; }
+__attribute__((visibility("default"))) void forwardinghid_reset() { g_enumerations = 0; }
+__attribute__((visibility("default"))) void forwardinghid_set_reads_fail(int fail) { g_readsFail = fail != 0; }
 
 int hid_init() { return Forward<int (*)()>("hid_init")(); }
 
@@ -101,6 +106,7 @@ int hid_write(hid_device* device, const unsigned char* data, size_t length) {
 }
 
 int hid_read_timeout(hid_device* device, unsigned char* data, size_t length, int milliseconds) {
+    if (g_readsFail) return -1;
     return Forward<int (*)(hid_device*, unsigned char*, size_t, int)>("hid_read_timeout")(device, data, length,
                                                                                           milliseconds);
 }
