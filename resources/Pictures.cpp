@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtMath>
+#include <array>
 
 namespace pictures {
 
@@ -35,6 +36,16 @@ QPixmap Picture(const char* path, int width, int height, qreal ratio) {
     image.setDevicePixelRatio(ratio);
     // Keep the alpha channel even where the picture covers every pixel.
     return QPixmap::fromImage(image, Qt::NoOpaqueDetection);
+}
+
+const QPixmap& SpinFrame(int index, qreal ratio) {
+    // Kept until the process ends: never destroyed after the application.
+    static const auto* frames = [ratio] {
+        auto* made = new std::array<QPixmap, SpinFrameCount>;
+        for (int i = 0; i < SpinFrameCount; ++i) (*made)[static_cast<std::size_t>(i)] = Picture(SpinFrames[i], 11, 3, ratio);
+        return made;
+    }();
+    return (*frames)[static_cast<std::size_t>(index)];
 }
 
 }  // namespace pictures

@@ -105,4 +105,8 @@ inline constexpr const char* CheckMark = ":/pictures/check-mark.svg";
 // does not load gives a null pixmap.
 QPixmap Picture(const char* path, int width, int height, qreal ratio = 1.0);
 
+// Frame `index` (0 .. SpinFrameCount - 1) of the spinning bar at 11 x 3,
+// rendered once for the whole run at the ratio of the first call.
+const QPixmap& SpinFrame(int index, qreal ratio);
+
 }  // namespace pictures

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <algorithm>
-#include <vector>
 
 #include "Adcvariants.h"
 #include "Boardaccess.h"
@@ -21,15 +20,6 @@
 
 kits::SampleLogCounters TQBOXadcForm::LogCounters{"TQBOXadcForm"};
 int TQBOXadcForm::SpinningBarIndex = 0;
-
-namespace {
-// The spinning bar's frames, made at the first tick of the program and kept
-// until it ends.
-std::vector<QPixmap>& SpinningBarFrames() {
-    static std::vector<QPixmap> frames;
-    return frames;
-}
-}  // namespace
 
 TQBOXadcForm::TQBOXadcForm(QWidget* owner) : kits::I2cKitPanel(owner), ui(std::make_unique<Ui::TQBOXadcForm>()) {
     ui->setupUi(this);
@@ -206,11 +196,7 @@ void TQBOXadcForm::DefaultButtonClick(QObject*) {
 
 void TQBOXadcForm::SpinningBarTimerTimer(QObject*) {
     if (!isVisible()) return;
-    std::vector<QPixmap>& frames = SpinningBarFrames();
-    if (frames.empty())
-        for (const char* frame : pictures::SpinFrames)
-            frames.push_back(pictures::Picture(frame, 11, 3, devicePixelRatioF()));
-    ui->SpinningBarImage->setPixmap(frames[static_cast<std::size_t>(SpinningBarIndex)]);
+    ui->SpinningBarImage->setPixmap(pictures::SpinFrame(SpinningBarIndex, devicePixelRatioF()));
     SpinningBarIndex = (SpinningBarIndex + 1) % pictures::SpinFrameCount;
 }
 

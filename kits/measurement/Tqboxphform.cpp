@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -28,10 +27,6 @@ kits::SampleLogCounters TQBOXpHForm::LogCounters{"TQBOXpHForm"};
 int TQBOXpHForm::SpinningBarIndex = 0;
 
 namespace {
-
-// The running indicator's frames, made at the first spinner tick of the
-// process and kept for its whole run.
-std::array<QPixmap, TQBOXpHForm::SpinningBarFrameCount>* SpinningBarFrames = nullptr;
 
 QString Degrees(const char* unit) { return QString(QChar(platform::DegreeSign)) + QString::fromLatin1(unit); }
 
@@ -301,12 +296,6 @@ void TQBOXpHForm::MainTimerTimer(QObject* sender) { SampleTimerTimer(sender); }
 
 void TQBOXpHForm::SpinningBarTimerTimer(QObject*) {
     if (!isVisible()) return;
-    if (!SpinningBarFrames) {
-        SpinningBarFrames = new std::array<QPixmap, SpinningBarFrameCount>;
-        for (int i = 0; i < SpinningBarFrameCount; ++i)
-            (*SpinningBarFrames)[static_cast<std::size_t>(i)] =
-                pictures::Picture(pictures::SpinFrames[i], 11, 3, devicePixelRatioF());
-    }
-    ui->SpinningBarImage->setPixmap((*SpinningBarFrames)[static_cast<std::size_t>(SpinningBarIndex)]);
-    SpinningBarIndex = (SpinningBarIndex + 1) % SpinningBarFrameCount;
+    ui->SpinningBarImage->setPixmap(pictures::SpinFrame(SpinningBarIndex, devicePixelRatioF()));
+    SpinningBarIndex = (SpinningBarIndex + 1) % pictures::SpinFrameCount;
 }

@@ -24,7 +24,6 @@ class TQBOXpHForm : public kits::I2cKitPanel {
 public:
     static constexpr int SampleInterval = 3000;      // ms
     static constexpr int SpinningBarInterval = 250;  // ms
-    static constexpr int SpinningBarFrameCount = 8;
     // The shown limits: pH from -3 to 20, the potential from -3000 to 20000 mV.
     static constexpr double MinPh = -3;
     static constexpr double MaxPh = 20;
