@@ -12,12 +12,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "Hiddevice.h"
 #include "I2cdriver.h"
 #include "QboxEmulator.h"
+#include "Thermometer.h"
 
 namespace {
 
@@ -82,24 +84,9 @@ void BM_ThermometerTransaction(benchmark::State& state) {
     I2CDriver::CloseDriver();
 }
 
-// The temperature panels' sample of one sensor: start a conversion, then read
-// the two result bytes (21 line reads, each waiting for one answer).
-void ThermometerSample(I2CDriver* driver, std::uint8_t pin) {
-    const std::uint8_t address = static_cast<std::uint8_t>(ThermometerAddressBase | pin << 1);
-    driver->Start();
-    driver->WriteAddress(address);
-    driver->WriteByte(0xEE);
-    driver->Stop();
-    driver->Start();
-    driver->WriteAddress(address);
-    driver->WriteByte(0xAA);
-    driver->Start();
-    driver->WriteAddress(static_cast<std::uint8_t>(address | 1));
-    benchmark::DoNotOptimize(driver->ReadByte(true));
-    benchmark::DoNotOptimize(driver->ReadByte(false));
-    driver->Stop();
-}
-
+// One sensor of the temperature panels' sample (kits::ReadThermometer: start
+// a conversion, then read the two result bytes) costs 21 line reads, each
+// waiting for one answer.
 constexpr int LineReadsPerSensor = 21;
 
 // Args: sensors (1: pin 7; 4: pins 0..3), poll interval in ms.
@@ -119,9 +106,10 @@ void BM_PanelSample(benchmark::State& state) {
     std::chrono::steady_clock::duration sampling{};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        driver->BeginTransaction();
-        for (int i = 0; i < sensors; ++i) ThermometerSample(driver, static_cast<std::uint8_t>(sensors == 1 ? 7 : i));
-        failed = failed || driver->TransactionFailed();
+        for (int i = 0; i < sensors; ++i) {
+            const double celsius = kits::ReadThermometer(static_cast<std::uint8_t>(sensors == 1 ? 7 : i));
+            failed = failed || std::isnan(celsius);
+        }
         sampling += std::chrono::steady_clock::now() - start;
         state.PauseTiming();
         qboxemu_clear_logs();
