@@ -91,15 +91,11 @@ void TQBOXadcForm::SetLogFileName(const char* name) { UseLogFile(name); }
 
 void TQBOXadcForm::SendSetupAndConfig() {
     I2CDriver::GetDriver();
-    kits::I2cTransaction bus;
-    bus->Start();
-    bus->WriteAddress(Max1236WriteAddress);
-    bus->WriteByte(kits::adc::SetupByte(FDifferential));
-    bus->WriteByte(kits::adc::ConfigByte(FChannels, FDifferential));
-    bus->Stop();
+    const std::uint8_t setup = kits::adc::SetupByte(FDifferential);
+    const std::uint8_t config = kits::adc::ConfigByte(FChannels, FDifferential);
     // A converter that may have missed the bytes (or lost them with the
     // board's power) gets them again before the next reading.
-    FSetupPending = bus.Failed();
+    FSetupPending = !kits::WatchedExchange([=] { return Max1236WriteSetupConfig(setup, config); });
 }
 
 bool TQBOXadcForm::ReadValues(double values[4]) {

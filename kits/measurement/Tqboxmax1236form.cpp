@@ -59,15 +59,9 @@ void TQBOXmax1236Form::SendSetupAndConfig() {
     ui->ConfigByteHexLabel->setText(mx::HexByte(config));
     // Opens the board when it is closed; nothing is reported when it is absent.
     I2CDriver::GetDriver();
-    kits::I2cTransaction bus;
-    bus->Start();
-    bus->WriteAddress(Max1236WriteAddress);
-    bus->WriteByte(setup);
-    bus->WriteByte(config);
-    bus->Stop();
     // Bytes the chip may not hold (no board, no chip, or a board that went
     // away and lost power) are written again before the next reading.
-    FSetupPending = bus.Failed();
+    FSetupPending = !kits::WatchedExchange([=] { return Max1236WriteSetupConfig(setup, config); });
 }
 
 void TQBOXmax1236Form::anyComboBoxChanged(QObject*) {

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "I2cdriver.h"
 #include "Latin1.h"
+#include "Max1236driver.h"
 #include "Numbers.h"
 #include "Events.h"
 #include "Pictures.h"
@@ -91,22 +92,13 @@ void TQBOXthrForm::ReadAndShowValues() {
 }
 
 void TQBOXthrForm::ReadValues(double values[4]) {
-    int raw[4];
-    kits::I2cTransaction bus;
-    bus->Start();
-    bus->WriteAddress(Max1236ReadAddress);
-    // One result per input in the converter's scan order; every byte is
-    // acknowledged, the last one included.
-    for (int& result : raw) {
-        const std::uint8_t high = bus->ReadByte(true);
-        const std::uint8_t low = bus->ReadByte(true);
-        result = (high & 0x0F) << 8 | low;
-    }
-    bus->Stop();
-    FSetupPending = bus.Failed();
+    // One unsigned result per input in the converter's scan order.
+    int raw[4] = {};
+    const bool measured = kits::ReadMax1236Values(4, raw, false);
+    FSetupPending = !measured;
     for (int i = 0; i < 4; ++i) {
         values[i] = ThrErrorValue;
-        if (bus.Failed()) continue;
+        if (!measured) continue;
         const double millivolts = raw[i] * MillivoltsPerCount;
         if (raw[i] < MinRaw || millivolts >= FThermistors[i].Vref) continue;
         if (const auto kelvin = FThermistors[i].GetKelvin(millivolts)) values[i] = *kelvin;
@@ -114,13 +106,7 @@ void TQBOXthrForm::ReadValues(double values[4]) {
 }
 
 void TQBOXthrForm::SendSetupAndConfig() {
-    kits::I2cTransaction bus;
-    bus->Start();
-    bus->WriteAddress(Max1236WriteAddress);
-    bus->WriteByte(SetupByte);
-    bus->WriteByte(ConfigByte);
-    bus->Stop();
-    FSetupPending = bus.Failed();
+    FSetupPending = !kits::WatchedExchange([] { return Max1236WriteSetupConfig(SetupByte, ConfigByte); });
 }
 
 void TQBOXthrForm::SetDefaults() {
