@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QApplication>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -154,6 +156,9 @@ int main(int argc, char** argv) {
         std::perror("qbox_bench: cannot restart itself");
         return 1;
     }
+    // The panel benchmarks build real kit panels; nothing is shown.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
