@@ -189,9 +189,10 @@ int qboxemu_conversion_count(int pin);
  * the emulator clock: a conversion (command 0xEE) completes conversion_us
  * after it starts, and a memory write (command 0x17 with data bytes, ended by
  * STOP) keeps the chip busy for write_us, during which it does not acknowledge
- * its address. Both are 0 at qboxemu_reset (results at once, never busy); the
- * demo uses 750000 and 50000 (data-sheet conversion of up to 1 s, write time
- * of at most 50 ms). */
+ * its address. At qboxemu_reset a conversion takes 750000 (the data sheet
+ * allows up to 1 s; the one-sensor kit samples every second) and a write 0
+ * (never busy); the demo keeps that conversion time and writes take 50000
+ * (the data sheet's longest). 0 gives results at once. */
 void qboxemu_set_thermometer_timing(int pin, long conversion_us, long write_us);
 /* The chip's memory byte at address 0..255 (0xFF at reset; -1 for an invalid
  * pin or address), as it stands now: a write shows once its write time is
@@ -212,16 +213,18 @@ void qboxemu_set_max1236_present(int present);
  * voltages back in place of any other front end. A conversion gives
  * round(volts / reference * 4096), clipped to 0..4095 (unipolar) or
  * -2048..2047 (bipolar, sent as 12-bit two's complement); the reference is
- * the supply for SEL 00X, the external one for 01X, 4.096 V for 1XX.
+ * the supply for SEL 00X, 4.096 V for 1XX, and for 01X the external
+ * reference: whatever the front end puts on the REF/AIN3 pin (the voltage
+ * set here for AIN3, a thermistor divider, ...), read at each scan.
  * Single-ended inputs always convert unipolar, whatever the BIP bit; pairs
  * convert bipolar under BIP. Under SEL 01X the REF/AIN3 pin is the external
  * reference's input and under 11X the internal reference's output, so AIN3
- * is no input then: converting it converts the reference itself (4095). The
- * scan runs when the read address arrives; reading past its results runs the
- * next scan. */
+ * is no input then: converting it converts the reference itself (4095; 0
+ * when the pin carries 0 V). The scan runs when the read address arrives;
+ * reading past its results runs the next scan. */
 void qboxemu_set_analog_input(int channel, double volts);
-/* The external reference voltage in volts (2.5 at reset) and the supply (5.0). */
-void qboxemu_set_max1236_reference(double external_volts, double supply_volts);
+/* The converter's supply in volts, the reference under SEL 00X (5.0 at reset). */
+void qboxemu_set_max1236_supply(double supply_volts);
 /* Last set-up byte and configuration byte received (power-on values 0x82, 0x01). */
 int qboxemu_max1236_setup(void);
 int qboxemu_max1236_config(void);

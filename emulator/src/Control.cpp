@@ -286,9 +286,9 @@ void qboxemu_set_analog_input(int channel, double volts) {
     e.UseFrontEnd(nullptr);
 }
 
-void qboxemu_set_max1236_reference(double external_volts, double supply_volts) {
+void qboxemu_set_max1236_supply(double supply_volts) {
     Lock lock(Mutex());
-    Control().converter.SetReferences(external_volts, supply_volts);
+    Control().converter.SetSupply(supply_volts);
 }
 
 int qboxemu_max1236_setup(void) {

@@ -74,7 +74,7 @@ void StartDemo(Emulator& e) {
     e.demo.on = true;
     e.demo.startUs = e.clock.Now();
     e.demo.updated = false;
-    for (Thermometer& t : e.thermometers) t.SetTiming(DemoConversionUs, DemoWriteUs);
+    for (Thermometer& t : e.thermometers) t.SetTiming(Thermometer::ConversionUs, DemoWriteUs);
     if (!e.devices.AnyBoard()) e.devices.InsertBoard(0);
     if (e.board.Interval() != DemoPollUs) e.board.SetInterval(DemoPollUs);
 }

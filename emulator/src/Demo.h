@@ -8,9 +8,8 @@ namespace qboxemu {
 
 class Emulator;
 
-// The demo's chip times: a conversion 750 ms (the data sheet allows up to
-// 1 s), a memory write 50 ms (its longest).
-inline constexpr long long DemoConversionUs = 750000;
+// The demo's memory write time: 50 ms, the data sheet's longest. Its
+// conversions take the chip's own time from power-up on.
 inline constexpr long long DemoWriteUs = 50000;
 
 void StartDemo(Emulator& e);

@@ -8,25 +8,25 @@ namespace qboxemu {
 void Max1236::Reset() {
     setup_ = PowerOnSetup;
     config_ = PowerOnConfig;
-    external_ = 2.5;
-    supply_ = 5.0;
+    supply_ = PowerOnSupply;
     results_.fill(0);
     resultCount_ = 0;
     readPosition_ = 0;
 }
 
-double Max1236::Reference() const {
+double Max1236::Reference(Micros now) const {
     const int sel = Selection();
-    return sel < 2 ? supply_ : (sel < 4 ? external_ : InternalReference);
+    if (sel < 2) return supply_;
+    if (sel < 4) return inputs_->Volts(3, now);  // REF/AIN3 is the reference input
+    return InternalReference;
 }
 
 double Max1236::PinVolts(int n, Micros now) const {
-    if (n == 3 && (Selection() & 2)) return Reference();
+    if (n == 3 && (Selection() & 2)) return Reference(now);
     return inputs_->Volts(n, now);
 }
 
-int Max1236::Code(double volts, bool bipolar) const {
-    double reference = Reference();
+int Max1236::Code(double volts, double reference, bool bipolar) {
     if (!(reference > 0.0)) reference = 1e-9;
     double counts = std::round(volts / reference * 4096.0);
     if (std::isnan(counts)) counts = 0;
@@ -48,6 +48,7 @@ void Max1236::Scan(Micros now) {
         repeat = 8;
     else if (scan == 2)
         first = std::min(single ? 2 : 1, selected);
+    const double reference = Reference(now);
     resultCount_ = 0;
     for (int r = 0; r < repeat; ++r) {
         for (int n = first; n <= selected && resultCount_ < 8; ++n) {
@@ -58,7 +59,7 @@ void Max1236::Scan(Micros now) {
                 const double plus = PinVolts(2 * n, now), minus = PinVolts(2 * n + 1, now);
                 volts = (cs & 1) ? minus - plus : plus - minus;
             }
-            results_[static_cast<std::size_t>(resultCount_++)] = Code(volts, bipolar);
+            results_[static_cast<std::size_t>(resultCount_++)] = Code(volts, reference, bipolar);
         }
     }
     readPosition_ = 0;

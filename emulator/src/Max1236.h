@@ -5,11 +5,12 @@
 // value); with bit 7 clear it is the configuration byte (SCAN1 SCAN0 in bits
 // 6..5, CS1 CS0 in bits 2..1, SGL in bit 0). Every byte is acknowledged.
 //
-// The reference, by SEL2 SEL1: 00 the supply; 01 the external reference,
-// which comes in on the REF/AIN3 pin, so AIN3 is no input; 10 the internal
-// 4.096 V; 11 the internal 4.096 V put out on REF/AIN3, so again AIN3 is no
-// input. Converting AIN3 while it is the reference pin converts the
-// reference itself: full scale, 4095.
+// The reference, by SEL2 SEL1: 00 the supply; 01 an external reference: the
+// voltage that the front end puts on the REF/AIN3 pin, so AIN3 is no input;
+// 10 the internal 4.096 V; 11 the internal 4.096 V put out on REF/AIN3, so
+// again AIN3 is no input. Converting AIN3 while it is the reference pin
+// converts the reference itself: full scale, 4095 (0 when the pin carries no
+// voltage).
 //
 // Single-ended inputs always convert unipolar, whatever BIP says; pairs
 // (AIN0/AIN1, AIN2/AIN3, either way round) convert bipolar under BIP. A
@@ -39,13 +40,12 @@ public:
 
     explicit Max1236(const AnalogFrontEnd& inputs) : inputs_(&inputs) {}
 
-    // Power-on registers; references back to 2.5 V external and 5.0 V supply.
+    static constexpr double PowerOnSupply = 5.0;
+
+    // Power-on registers; the supply back to 5.0 V.
     void Reset();
     void SetFrontEnd(const AnalogFrontEnd& inputs) { inputs_ = &inputs; }
-    void SetReferences(double externalVolts, double supplyVolts) {
-        external_ = externalVolts;
-        supply_ = supplyVolts;
-    }
+    void SetSupply(double volts) { supply_ = volts; }
     unsigned char Setup() const { return setup_; }
     unsigned char Config() const { return config_; }
 
@@ -57,15 +57,16 @@ public:
 
 private:
     int Selection() const { return setup_ >> 4 & 7; }
-    double Reference() const;
+    // The reference voltage the selection takes, at now.
+    double Reference(Micros now) const;
     // The voltage on input pin n: AIN3 is the reference pin under SEL1.
     double PinVolts(int n, Micros now) const;
-    int Code(double volts, bool bipolar) const;
+    static int Code(double volts, double reference, bool bipolar);
     void Scan(Micros now);
 
     const AnalogFrontEnd* inputs_;
     unsigned char setup_ = PowerOnSetup, config_ = PowerOnConfig;
-    double external_ = 2.5, supply_ = 5.0;
+    double supply_ = PowerOnSupply;
     std::array<int, 8> results_{};  // 12-bit codes of the last scan
     int resultCount_ = 0;
     int readPosition_ = 0;          // byte index into the scan's results

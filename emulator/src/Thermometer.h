@@ -19,7 +19,8 @@
 //         address. Bytes read (after a repeated START) come from that
 //         address on, counting up through the whole memory and wrapping at
 //         256.
-// Any other command byte is not acknowledged. Both times are 0 until set.
+// Any other command byte is not acknowledged. A conversion takes
+// ConversionUs until set otherwise; the write time is 0 until set.
 #pragma once
 
 #include <array>
@@ -35,10 +36,15 @@ public:
     static constexpr unsigned char PowerUpMsb = 0xC4, PowerUpLsb = 0x00;
     static constexpr int MemorySize = 256;
     static constexpr int PageSize = 8;
+    // The conversion time from power-up on: within the data sheet's 1 s at
+    // most, and short enough that a conversion started at one sample of the
+    // one-sensor kit (every second) has completed by the next one.
+    static constexpr Micros ConversionUs = 750000;
 
     explicit Thermometer(int pin = 0) : pin_(pin) {}
 
-    // Power-up state: measuring 25.0 degrees, memory erased (0xFF), times 0.
+    // Power-up state: measuring 25.0 degrees, memory erased (0xFF), the
+    // conversion time ConversionUs, no write time.
     void Reset();
 
     // What the chip measures, as its two result bytes.
@@ -73,7 +79,7 @@ private:
     bool converting_ = false;
     Micros conversionDone_ = 0;
     unsigned char sampleMsb_ = 0, sampleLsb_ = 0;
-    Micros conversionUs_ = 0, writeUs_ = 0;
+    Micros conversionUs_ = ConversionUs, writeUs_ = 0;
     int conversions_ = 0;
 
     std::array<unsigned char, MemorySize> memory_{};

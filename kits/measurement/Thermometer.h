@@ -1,11 +1,14 @@
 // The digital thermometer chips of the temperature kits: the I2C exchange on
-// the shared driver, the decoding of the two result bytes and the text a
-// panel shows for a temperature.
+// the shared driver, the decoding of the two result bytes, the text a panel
+// shows for a temperature, and the construction both temperature panels share.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <limits>
+
+#include "Kitpanel.h"
+#include "Pictures.h"
 
 namespace kits {
 
@@ -38,5 +41,25 @@ inline constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
 // The shown text: "N/A" when not measured, below 0 or above 150 degrees
 // Celsius, otherwise two decimals, the degree sign and "F" or "C".
 QString TemperatureText(double celsius, bool fahrenheit);
+
+// The construction steps the one- and four-sensor panels share on their
+// forms, which name the same frame controls: builds the form into the panel,
+// shows the kit picture in Image1 and checks Fahrenheit. Returns the frame
+// controls for the panel's SetUpFrame.
+template <class Form>
+FrameControls SetUpTemperatureForm(Form& ui, QWidget& panel, const char* kitPicture) {
+    ui.setupUi(&panel);
+    ui.Image1->setPixmap(pictures::Picture(kitPicture, 96, 96, panel.devicePixelRatioF()));
+    ui.FahrenheitRadioButton->setChecked(true);
+    return {.RunStopButton = ui.RunStopButton,
+            .ExitButton = ui.ExitButton,
+            .ConnectUSBLabel = ui.ConnectUSBLabel,
+            .InformationButton = ui.InformationButton,
+            .InfoButtonMemo = ui.InfoButtonMemo,
+            .InformationCaption = QString::fromLatin1(ThermometerInformationCaption),
+            .LogToFileCheckBox = ui.LogToFileCheckBox,
+            .LogIntervalCSpinEdit = ui.LogIntervalCSpinEdit,
+            .LogNoticeLabel = ui.LogNoticeLabel};
+}
 
 }  // namespace kits

@@ -1,25 +1,12 @@
 #include "Tqbox4tform.h"
 
-#include "Pictures.h"
 #include "Thermometer.h"
 #include "ui_Tqbox4tform.h"
 
 kits::SampleLogCounters TQBOX4tForm::LogCounters{"TQBOX4tForm"};
 
 TQBOX4tForm::TQBOX4tForm(QWidget* owner) : kits::I2cKitPanel(owner), ui(std::make_unique<Ui::TQBOX4tForm>()) {
-    ui->setupUi(this);
-    ui->Image1->setPixmap(pictures::Picture(pictures::KitTemperature4, 96, 96, devicePixelRatioF()));
-    SetUpFrame({.RunStopButton = ui->RunStopButton,
-                .ExitButton = ui->ExitButton,
-                .ConnectUSBLabel = ui->ConnectUSBLabel,
-                .InformationButton = ui->InformationButton,
-                .InfoButtonMemo = ui->InfoButtonMemo,
-                .InformationCaption = QString::fromLatin1(kits::ThermometerInformationCaption),
-                .LogToFileCheckBox = ui->LogToFileCheckBox,
-                .LogIntervalCSpinEdit = ui->LogIntervalCSpinEdit,
-                .LogNoticeLabel = ui->LogNoticeLabel},
-               SampleInterval);
-    ui->FahrenheitRadioButton->setChecked(true);
+    SetUpFrame(kits::SetUpTemperatureForm(*ui, *this, pictures::KitTemperature4), SampleInterval);
     SetUpLog(LogCounters, kits::TemperatureLogFile);
     for (QCheckBox* box : {ui->Channel1CheckBox, ui->Channel2CheckBox, ui->Channel3CheckBox, ui->Channel4CheckBox})
         box->setChecked(true);

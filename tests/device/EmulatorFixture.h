@@ -24,10 +24,12 @@ inline std::int64_t EmulatorMicros() { return qboxemu_now_us(); }
 
 // The emulator's start state, on its virtual clock: reads wait on it instead
 // of in real time, and the line layer's deadlines (the steady clock, which the
-// fixture points at this clock) are counted on it.
+// fixture points at this clock) are counted on it. The thermometers convert
+// at once, so that a sample reads the temperature set before it.
 inline void ResetEmulator() {
     qboxemu_reset();
     qboxemu_set_virtual_time(1);
+    qboxemu_set_thermometer_timing(-1, 0, 0);
 }
 
 // One thermometer sample as the temperature panels take it: start a

@@ -415,6 +415,7 @@ TEST_F(Bus, StartSendsTheHostsFiveReportsAndIsDecoded) {
 
 TEST_F(Bus, ThermometerExchangeEncodesTheTemperature) {
     Host host(dev);
+    qboxemu_set_thermometer_timing(-1, 0, 0);  // results at once: this is about the bytes
     qboxemu_set_temperature(7, 25.5);
     EXPECT_EQ(ReadThermometer(host, 7), (std::array<unsigned char, 2>{0x19, 0x80}));
     EXPECT_EQ(I2cLog(), "S 9E+ EE+ P S 9E+ AA+ Sr 9F+ r19+ r80- P");
@@ -443,9 +444,9 @@ TEST_F(Bus, ThermometerExchangeEncodesTheTemperature) {
     EXPECT_EQ(qboxemu_conversion_count(5), 0);
 }
 
+// From reset on a conversion takes 750 ms; a memory write takes the time set.
 TEST_F(Bus, ChipTimesRunOnTheEmulatorClock) {
     Host host(dev);
-    qboxemu_set_thermometer_timing(7, 750000, 50000);
     using Bytes = std::array<unsigned char, 2>;
     qboxemu_set_temperature(7, 25.5);
     EXPECT_EQ(ReadThermometer(host, 7), (Bytes{0xC4, 0x00})) << "power-up value before any conversion";
@@ -461,6 +462,7 @@ TEST_F(Bus, ChipTimesRunOnTheEmulatorClock) {
     EXPECT_EQ(qboxemu_conversion_count(7), 5);
 
     // A memory write keeps the chip from acknowledging for its write time.
+    qboxemu_set_thermometer_timing(7, 750000, 50000);
     host.Start(), host.WriteByte(0x9E), host.WriteByte(0x17), host.WriteByte(0x00), host.WriteByte(0x42);
     host.Stop();
     qboxemu_clear_logs();
@@ -512,7 +514,6 @@ TEST_F(Bus, Max1236ConvertsAsItsSetupAndConfigurationSay) {
     Host host(dev);
     const double volts[4] = {1.0, 0.25, 3.5, 4.2};
     for (int ch = 0; ch < 4; ++ch) qboxemu_set_analog_input(ch, volts[ch]);
-    qboxemu_set_max1236_reference(2.048, 5.0);
 
     struct Case {
         unsigned char setup, config;
@@ -528,7 +529,7 @@ TEST_F(Bus, Max1236ConvertsAsItsSetupAndConfigurationSay) {
         {0xD6, 0x62, {0xFFF & -750}},                 // AIN1+ AIN0-
         {0xD2, 0x64, {0}},                            // unipolar negative difference clips to 0
         {0xC2, 0x61, {1000}},                         // internal reference (100)
-        {0xA2, 0x61, {2000}},                         // external 2.048 V
+        {0xA2, 0x61, {975}},                          // external: the 4.2 V on AIN3
         {0x82, 0x61, {819}},                          // supply 5 V
     };
     for (const Case& c : cases) {
@@ -566,6 +567,28 @@ TEST_F(Bus, Max1236ConvertsAsItsSetupAndConfigurationSay) {
     qboxemu_clear_logs();
     host.Start(), host.WriteByte(0x68), host.WriteByte(0xD2), host.Stop();
     EXPECT_EQ(I2cLog(), "S 68- D2- P");
+}
+
+// Under SEL 01X whatever the front end puts on AIN3 is the reference: here
+// the thermistor divider on AIN3, as in the demo, read again at every scan.
+TEST_F(Bus, Max1236ExternalReferenceIsTheThermistorDividerOnAin3) {
+    Host host(dev);
+    qboxemu_set_thermistor_ohms(0, 30000.0);  // AIN0: 5 V x 10k / 40k = 1.25 V
+    qboxemu_set_thermistor_ohms(3, 15000.0);  // AIN3: 2.0 V
+    host.Start(), host.WriteByte(0x68), host.WriteByte(0xA2), host.WriteByte(0x61), host.Stop();
+    const auto convert = [&host] {
+        host.Start(), host.WriteByte(0x69);
+        const int high = host.ReadByte(true), low = host.ReadByte(true);
+        host.Stop();
+        return (high & 0x0F) << 8 | low;
+    };
+    EXPECT_EQ(convert(), 2560);
+    qboxemu_set_thermistor_ohms(3, 0.0);  // shorted: AIN3 at the divider's 5 V
+    EXPECT_EQ(convert(), 1024);
+    qboxemu_set_thermistor_ohms(3, 10000.0);  // 2.5 V
+    EXPECT_EQ(convert(), 2048);
+    host.Start(), host.WriteByte(0x68), host.WriteByte(0xD2), host.WriteByte(0x61), host.Stop();
+    EXPECT_EQ(convert(), 1250) << "the internal reference does not follow AIN3";
 }
 
 }  // namespace

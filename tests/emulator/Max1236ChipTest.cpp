@@ -32,8 +32,7 @@ class Max1236Chip : public ::testing::Test {
 protected:
     void SetUp() override {
         chip.Reset();
-        chip.SetReferences(2.048, 5.0);
-        const double volts[4] = {1.0, 0.25, 3.5, 0.5};
+        const double volts[4] = {1.0, 0.25, 3.5, 2.048};
         for (int n = 0; n < 4; ++n) inputs.Set(n, volts[n]);
     }
     // Writes set-up and configuration, then reads `results` results.
@@ -55,30 +54,49 @@ TEST_F(Max1236Chip, ConvertsAsSetupAndConfigurationSay) {
         int setup, config;
         std::vector<int> codes;
     };
-    // Inputs 1.0, 0.25, 3.5, 0.5 V; external reference 2.048 V, supply 5 V.
+    // Inputs 1.0, 0.25, 3.5, 2.048 V; supply 5 V. Under SEL 01X the 2.048 V on
+    // AIN3 is the external reference.
     const Case cases[] = {
         {"single-ended reads unipolar although BIP is set", 0xD6, 0x65, {3500}},
-        {"single-ended scan under BIP, internal reference", 0xD6, 0x07, {1000, 250, 3500, 500}},
+        {"single-ended scan under BIP, internal reference", 0xD6, 0x07, {1000, 250, 3500, 2048}},
         {"pair 0 bipolar", 0xD6, 0x60, {750}},
         {"pair 0 reversed, bipolar", 0xD6, 0x62, {0xFFF & -750}},
         {"pair 0 reversed, unipolar, clipped", 0xD2, 0x62, {0}},
-        {"internal reference, off between conversions: AIN3 an input", 0xC2, 0x67, {500}},
-        {"internal reference, always on: AIN3 an input", 0xD2, 0x67, {500}},
-        {"supply reference: AIN3 an input", 0x82, 0x67, {410}},
+        {"internal reference, off between conversions: AIN3 an input", 0xC2, 0x67, {2048}},
+        {"internal reference, always on: AIN3 an input", 0xD2, 0x67, {2048}},
+        {"supply reference: AIN3 an input", 0x82, 0x67, {1678}},
         {"external reference on AIN0", 0xA2, 0x61, {2000}},
         {"external reference: AIN3 is the reference input", 0xA2, 0x67, {4095}},
         {"external reference, SEL0 set: the same", 0xB2, 0x67, {4095}},
         {"reference output: AIN3 gives the 4.096 V output", 0xE2, 0x67, {4095}},
         {"reference output, SEL0 set: the same", 0xF2, 0x67, {4095}},
+        {"reference output: AIN0 against the internal 4.096 V", 0xE2, 0x61, {1000}},
         {"scan of all four with the external reference", 0xA2, 0x07, {2000, 500, 4095, 4095}},
+        {"pair 0 bipolar against the external reference", 0xA6, 0x60, {1500}},
         {"scan 01: the selected input eight times", 0xD2, 0x23, {250, 250, 250, 250, 250, 250, 250, 250}},
-        {"scan 10: from AIN2 up to the selected input", 0xD2, 0x47, {3500, 500}},
+        {"scan 10: from AIN2 up to the selected input", 0xD2, 0x47, {3500, 2048}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Convert(c.setup, c.config, c.codes.size()), c.codes) << c.what;
         EXPECT_EQ(chip.Setup(), c.setup) << c.what;
         EXPECT_EQ(chip.Config(), c.config) << c.what;
     }
+}
+
+// The external reference is what AIN3 carries at the scan, not a fixed
+// voltage: the same 1.0 V on AIN0 reads differently as AIN3 changes.
+TEST_F(Max1236Chip, ExternalReferenceFollowsTheVoltageOnAin3) {
+    struct Case {
+        double ain3;
+        int code;  // AIN0's 1.0 V against it
+    };
+    const Case cases[] = {{4.096, 1000}, {2.5, 1638}, {1.25, 3277}, {1.0, 4095}, {0.5, 4095}, {0.0, 4095}};
+    for (const Case& c : cases) {
+        inputs.Set(3, c.ain3);
+        EXPECT_EQ(Convert(0xA2, 0x61, 1), (std::vector<int>{c.code})) << "AIN3 at " << c.ain3 << " V";
+    }
+    inputs.Set(0, 0.0);
+    EXPECT_EQ(Convert(0xA2, 0x01, 1), (std::vector<int>{0})) << "0 V reads 0 against a reference of 0 V";
 }
 
 TEST_F(Max1236Chip, PowerOnRegistersAndAcknowledges) {

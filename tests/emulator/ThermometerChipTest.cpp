@@ -46,6 +46,15 @@ TEST(ThermometerChip, TemperatureRegisterHoldsTheLastCompletedConversion) {
     });
 }
 
+TEST(ThermometerChip, FromPowerUpAConversionTakes750Ms) {
+    Thermometer chip(0);
+    chip.SetTiming(0, 0);
+    chip.Reset();
+    ChipScript host(chip);
+    EXPECT_EQ(host.Run("S 90 EE P +749999 S 90 AA Sr 91 r r P"), "S 90+ EE+ P S 90+ AA+ Sr 91+ rC4 r00 P");
+    EXPECT_EQ(host.Run("+1 S 90 AA Sr 91 r r P"), "S 90+ AA+ Sr 91+ r19 r00 P");
+}
+
 TEST(ThermometerChip, AConversionMeasuresWhenItStarts) {
     Thermometer chip(0);
     chip.Reset();

@@ -360,14 +360,13 @@ const ReadingCase ReadingCases[] = {
      {0.0, 0.0, 1.0, 2.0}, false, 2, "1.000V,N/A,N/A,N/A"},
     {"supply reference", {{"SetupSelComboBox", "00X SEL2 SEL1 SEL0"}}, {5.0, 0.0, 0.0, 0.0}, false, 2,
      "5.000V,N/A,N/A,N/A"},
-    {"external reference", {{"SetupSelComboBox", "01X SEL2 SEL1 SEL0"}}, {1.25, 0.0, 0.0, 0.0}, false, 2,
+    {"external reference", {{"SetupSelComboBox", "01X SEL2 SEL1 SEL0"}}, {1.25, 0.0, 0.0, 2.5}, false, 2,
      "1.250V,N/A,N/A,N/A"},
 };
 
 TEST_F(Max1236PanelTest, ReadsTheScanAndShowsEachResultInItsLabel) {
     for (const ReadingCase& c : ReadingCases) {
         SCOPED_TRACE(c.Name);
-        qboxemu_set_max1236_reference(2.5, 5.0);
         for (int ch = 0; ch < 4; ++ch) qboxemu_set_analog_input(ch, c.Inputs[static_cast<std::size_t>(ch)]);
         TQBOXmax1236Form panel(nullptr);
         for (const auto& [combo, text] : c.Picks) Pick(panel, combo, text);

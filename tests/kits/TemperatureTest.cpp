@@ -1,6 +1,8 @@
 // The temperature panels on the emulated board: the exchange with the
 // thermometer chips, decoding and display, Stop, the four channels, and what
-// the panels write to the shared log.
+// the panels write to the shared log. The chips take their conversion time on
+// the emulator's virtual clock, so a sample shows the conversion that the
+// sample before started.
 #include <QApplication>
 #include <QDateTime>
 #include <QSignalSpy>
@@ -30,6 +32,13 @@ class TemperatureTest : public KitsTest {
 protected:
     void SetUp() override {
         KitsTest::SetUp();
+        PowerUp();
+    }
+
+    // The board and its chips from power-up on, on the virtual clock.
+    static void PowerUp() {
+        qboxemu_reset();
+        qboxemu_set_virtual_time(1);
         qboxemu_insert_board(0);
     }
 
@@ -37,6 +46,24 @@ protected:
     static void Run(Panel& panel) {
         Button(panel, "RunStopButton")->click();
         ASSERT_TRUE(panel.Running());
+        qboxemu_clear_logs();
+    }
+
+    // One tick of the panel's sample timer, then its sample period on the
+    // emulator clock until the next one.
+    template <class Panel>
+    static void Sample(Panel& panel) {
+        panel.SampleTimerTimer(nullptr);
+        qboxemu_advance_us(Panel::SampleInterval * 1000LL);
+    }
+
+    // Run and the first sample after power-up, which reads the chips'
+    // power-up register ("N/A"); from then on a sample shows what was
+    // measured at the one before.
+    template <class Panel>
+    static void RunPastPowerUp(Panel& panel) {
+        Run(panel);
+        Sample(panel);
         qboxemu_clear_logs();
     }
 
@@ -69,15 +96,48 @@ TEST_F(TemperatureTest, TickReadsTheChipAtPinAddress7AndShowsTheUnitChosen) {
     qboxemu_set_temperature(7, 25.5);
     qboxemu_set_temperature(0, 60.0);
     TQBOX1tForm panel(nullptr);
-    Run(panel);
-    panel.SampleTimerTimer(nullptr);
+    RunPastPowerUp(panel);
+    Sample(panel);
     EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"77.90°F"));
     EXPECT_EQ(TakeI2cLog(), "S 9E+ EE+ P S 9E+ AA+ Sr 9F+ r19+ r80- P");
-    EXPECT_EQ(qboxemu_conversion_count(7), 1);
+    EXPECT_EQ(qboxemu_conversion_count(7), 2);
 
     Radio(panel, "CentigradeRadioButton")->setChecked(true);
-    panel.SampleTimerTimer(nullptr);
+    Sample(panel);
     EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"25.50°C"));
+}
+
+// The chip needs its conversion time from power-up on: the first sample reads
+// the power-up register and shows and logs "N/A"; every later one shows the
+// conversion that the sample before started, a sample period earlier.
+TEST_F(TemperatureTest, FirstSampleAfterPowerUpIsNaAndEachLaterOneShowsTheSampleBefore) {
+    platform::clock::FreezeForTesting(1075644185000LL);  // 02/01/2004 14:03:05 UTC
+    TQBOX1tForm panel(nullptr);
+    Radio(panel, "CentigradeRadioButton")->setChecked(true);
+    Check(panel, "LogToFileCheckBox")->setChecked(true);
+    Run(panel);
+    const char16_t* const shown[] = {u"N/A", u"20.00°C", u"21.50°C", u"23.00°C"};
+    const double measured[] = {20.0, 21.5, 23.0, 30.0};
+    for (int i = 0; i < 4; ++i) {
+        qboxemu_set_temperature(7, measured[i]);
+        Sample(panel);
+        EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QString::fromUtf16(shown[i])) << "sample " << i;
+        if (i == 0) {
+            EXPECT_EQ(TakeI2cLog(), "S 9E+ EE+ P S 9E+ AA+ Sr 9F+ rC4+ r00- P") << "the power-up register";
+        }
+    }
+    EXPECT_EQ(qboxemu_conversion_count(7), 4);
+    EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,N/A\r\n"
+                                                   "02/01/2004,14:03:05,20.00\xB0" "C\r\n"
+                                                   "02/01/2004,14:03:05,21.50\xB0" "C\r\n"
+                                                   "02/01/2004,14:03:05,23.00\xB0" "C\r\n"));
+
+    // Stop and Run again do not power the chip down: the next sample shows
+    // the conversion of the last one.
+    Button(panel, "RunStopButton")->click();
+    Run(panel);
+    Sample(panel);
+    EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"30.00°C"));
 }
 
 // The wire cost of one sample: every line change one output report. The first
@@ -85,10 +145,10 @@ TEST_F(TemperatureTest, TickReadsTheChipAtPinAddress7AndShowsTheUnitChosen) {
 TEST_F(TemperatureTest, OneSensorSampleSends192OutputReportsAfterRunAnd191Later) {
     TQBOX1tForm panel(nullptr);
     Run(panel);
-    panel.SampleTimerTimer(nullptr);
+    Sample(panel);
     EXPECT_EQ(qboxemu_output_report_count(), 192u);
     qboxemu_clear_logs();
-    panel.SampleTimerTimer(nullptr);
+    Sample(panel);
     EXPECT_EQ(qboxemu_output_report_count(), 191u);
     EXPECT_EQ(qboxemu_i2c_event_count(), 12u);  // S 9E EE P S 9E AA Sr 9F r r P
 }
@@ -114,14 +174,15 @@ TEST_F(TemperatureTest, DisplayRangeIsZeroTo150DegreesCelsius) {
     Run(panel);
     for (const DisplayCase& c : cases) {
         qboxemu_set_temperature_raw(7, c.Msb, c.Lsb);
+        Sample(panel);  // converts the new value
         if (c.Fahrenheit) {
             Radio(panel, "FahrenheitRadioButton")->setChecked(true);
-            panel.SampleTimerTimer(nullptr);
+            Sample(panel);
             EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QString::fromUtf16(c.Fahrenheit))
                 << std::hex << int(c.Msb) << " " << int(c.Lsb);
         }
         Radio(panel, "CentigradeRadioButton")->setChecked(true);
-        panel.SampleTimerTimer(nullptr);
+        Sample(panel);
         EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QString::fromUtf16(c.Centigrade))
             << std::hex << int(c.Msb) << " " << int(c.Lsb);
     }
@@ -137,8 +198,8 @@ TEST(ThermometerDecoding, NegativeValuesAndFractions) {
 
 TEST_F(TemperatureTest, StopShowsNaAndClosesTheBoard) {
     TQBOX4tForm four(nullptr);
-    Run(four);
-    four.SampleTimerTimer(nullptr);
+    RunPastPowerUp(four);
+    Sample(four);
     ASSERT_NE(Label(four, "Temperature3Label")->text(), "N/A");
     Button(four, "RunStopButton")->click();
     for (QLabel* label : {Label(four, "Temperature1Label"), Label(four, "Temperature2Label"), Label(four, "Temperature3Label"),
@@ -147,8 +208,8 @@ TEST_F(TemperatureTest, StopShowsNaAndClosesTheBoard) {
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
 
     TQBOX1tForm one(nullptr);
-    Run(one);
-    one.SampleTimerTimer(nullptr);
+    RunPastPowerUp(one);
+    Sample(one);
     ASSERT_NE(Label(one, "TemperatureLabel")->text(), "N/A");
     Button(one, "RunStopButton")->click();
     EXPECT_EQ(Label(one, "TemperatureLabel")->text(), "N/A");
@@ -167,7 +228,11 @@ TEST_F(TemperatureTest, FourSensorPanelReadsPinAddresses0To3AndHonoursItsChannel
     Radio(panel, "CentigradeRadioButton")->setChecked(true);
     Check(panel, "LogToFileCheckBox")->setChecked(true);
     Run(panel);
-    panel.SampleTimerTimer(nullptr);
+    Sample(panel);  // the power-up registers, logged
+    for (const char* label : {"Temperature1Label", "Temperature2Label", "Temperature3Label", "Temperature4Label"})
+        EXPECT_EQ(Label(panel, label)->text(), "N/A") << label;
+    qboxemu_clear_logs();
+    Sample(panel);
     EXPECT_EQ(Label(panel, "Temperature1Label")->text(), QStringLiteral(u"10.00°C"));
     EXPECT_EQ(Label(panel, "Temperature2Label")->text(), QStringLiteral(u"20.50°C"));
     EXPECT_EQ(Label(panel, "Temperature3Label")->text(), QStringLiteral(u"30.25°C"));
@@ -182,12 +247,15 @@ TEST_F(TemperatureTest, FourSensorPanelReadsPinAddresses0To3AndHonoursItsChannel
     // read); the other channels go on.
     Check(panel, "Channel2CheckBox")->setChecked(false);
     qboxemu_set_temperature(3, 41.0);
-    for (int i = 0; i < 6; ++i) panel.SampleTimerTimer(nullptr);  // interval 6: the 7th sample logs
+    Sample(panel);
+    EXPECT_EQ(Label(panel, "Temperature2Label")->text(), "N/A");
+    EXPECT_EQ(Label(panel, "Temperature4Label")->text(), QStringLiteral(u"40.00°C")) << "measured a sample before";
+    for (int i = 0; i < 5; ++i) Sample(panel);  // interval 6: the 7th sample logs
     EXPECT_EQ(Label(panel, "Temperature2Label")->text(), "N/A");
     EXPECT_EQ(Label(panel, "Temperature4Label")->text(), QStringLiteral(u"41.00°C"));
-    EXPECT_EQ(qboxemu_conversion_count(1), 7);
+    EXPECT_EQ(qboxemu_conversion_count(1), 8);
     EXPECT_EQ(ReadFile(TemperatureLog),
-              QByteArray("02/01/2004,14:03:05,10.00\xB0" "C,20.50\xB0" "C,30.25\xB0" "C,40.00\xB0" "C\r\n"
+              QByteArray("02/01/2004,14:03:05,N/A,N/A,N/A,N/A\r\n"
                          "02/01/2004,14:03:05,10.00\xB0" "C,N/A,30.25\xB0" "C,41.00\xB0" "C\r\n"));
 }
 
@@ -198,20 +266,22 @@ TEST_F(TemperatureTest, BothPanelsShareTheLogFileWithTheirOwnCounters) {
     Radio(one, "CentigradeRadioButton")->setChecked(true);
     Check(one, "LogToFileCheckBox")->setChecked(true);
     Run(one);
-    one.SampleTimerTimer(nullptr);
-    EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,25.50\xB0" "C\r\n"));
+    Sample(one);
+    Sample(one);
+    EXPECT_EQ(ReadFile(TemperatureLog), QByteArray("02/01/2004,14:03:05,N/A\r\n"
+                                                   "02/01/2004,14:03:05,25.50\xB0" "C\r\n"));
 
     TQBOX4tForm four(nullptr);  // closes the board of the one-sensor panel
     Check(four, "LogToFileCheckBox")->setChecked(true);
     Run(four);
-    four.SampleTimerTimer(nullptr);
-    EXPECT_EQ(TQBOX1tForm::LogCounters.LogLineCount, 1);
-    EXPECT_EQ(TQBOX4tForm::LogCounters.LogLineCount, 2);  // counted the 1-sensor line
+    Sample(four);
+    EXPECT_EQ(TQBOX1tForm::LogCounters.LogLineCount, 2);
+    EXPECT_EQ(TQBOX4tForm::LogCounters.LogLineCount, 3);  // counted the 1-sensor lines
     EXPECT_EQ(TQBOX4tForm::LogCounters.SampleCount, 1);
-    EXPECT_EQ(TQBOX1tForm::LogCounters.SampleCount, 1);
+    EXPECT_EQ(TQBOX1tForm::LogCounters.SampleCount, 2);
     const QList<QByteArray> lines = ReadFile(TemperatureLog).split('\n');
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[1].count(','), 5);  // date, time and four values
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2], "02/01/2004,14:03:05,N/A,N/A,N/A,N/A\r");  // date, time and four values
 }
 
 TEST_F(TemperatureTest, EachClassStopsAt10000LinesByItsOwnCount) {
@@ -221,24 +291,24 @@ TEST_F(TemperatureTest, EachClassStopsAt10000LinesByItsOwnCount) {
 
     TQBOX4tForm four(nullptr);
     Run(four);
-    four.SampleTimerTimer(nullptr);  // logging off: the class counts 9999 lines
+    Sample(four);  // logging off: the class counts 9999 lines
     EXPECT_EQ(TQBOX4tForm::LogCounters.LogLineCount, 9999);
     Button(four, "RunStopButton")->click();
 
     TQBOX1tForm one(nullptr);
     Check(one, "LogToFileCheckBox")->setChecked(true);
     Run(one);
-    one.SampleTimerTimer(nullptr);  // 9999 counted: one more line
-    one.SampleTimerTimer(nullptr);  // 10000: none
+    Sample(one);  // 9999 counted: one more line
+    Sample(one);  // 10000: none
     EXPECT_EQ(LineCount(TemperatureLog), 10000);
     Button(one, "RunStopButton")->click();
 
     Check(four, "LogToFileCheckBox")->setChecked(true);
     Run(four);
-    for (int i = 0; i < 6; ++i) four.SampleTimerTimer(nullptr);  // samples 1..6: sample 6 logs
+    for (int i = 0; i < 6; ++i) Sample(four);  // samples 1..6: sample 6 logs
     EXPECT_EQ(LineCount(TemperatureLog), 10001);
     EXPECT_EQ(TQBOX4tForm::LogCounters.LogLineCount, 10000);
-    for (int i = 0; i < 6; ++i) four.SampleTimerTimer(nullptr);
+    for (int i = 0; i < 6; ++i) Sample(four);
     EXPECT_EQ(LineCount(TemperatureLog), 10001);
 }
 
@@ -247,10 +317,10 @@ TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
     Check(*first, "LogToFileCheckBox")->setChecked(true);
     Spin(*first, "LogIntervalCSpinEdit")->SetValue(2);
     Run(*first);
-    for (int i = 0; i < 3; ++i) first->SampleTimerTimer(nullptr);  // samples 0, 1, 2: 0 and 2 log
+    for (int i = 0; i < 3; ++i) Sample(*first);  // samples 0, 1, 2: 0 and 2 log
     Button(*first, "RunStopButton")->click();
     Run(*first);
-    first->SampleTimerTimer(nullptr);  // sample 3
+    Sample(*first);  // sample 3
     Button(*first, "ExitButton")->click();
     EXPECT_EQ(LineCount(TemperatureLog), 2);
 
@@ -259,8 +329,8 @@ TEST_F(TemperatureTest, IntervalPhaseContinuesAcrossStopRunAndNewPanels) {
     Check(second, "LogToFileCheckBox")->setChecked(true);
     Spin(second, "LogIntervalCSpinEdit")->SetValue(2);
     Run(second);
-    second.SampleTimerTimer(nullptr);  // sample 4 logs
-    second.SampleTimerTimer(nullptr);  // sample 5
+    Sample(second);  // sample 4 logs
+    Sample(second);  // sample 5
     EXPECT_EQ(LineCount(TemperatureLog), 3);
     EXPECT_EQ(TQBOX1tForm::LogCounters.SampleCount, 6);
     EXPECT_EQ(TQBOX4tForm::LogCounters.SampleCount, 0);
@@ -287,15 +357,14 @@ TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
     platform::clock::FreezeForTesting(1075644185000LL);
     for (const BoardFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
-        qboxemu_reset();
-        qboxemu_insert_board(0);
+        PowerUp();
         qboxemu_set_temperature(7, 25.5);
         QFile::remove(TemperatureLog);
         kits::SampleLogCounters::ResetAllForTesting();
         TQBOX1tForm panel(nullptr);
         Radio(panel, "CentigradeRadioButton")->setChecked(true);
+        RunPastPowerUp(panel);  // from now on the chip holds a 25.5 degree conversion
         Check(panel, "LogToFileCheckBox")->setChecked(true);
-        Run(panel);
         const FaultRun run = SampleThrough(panel, fault, [&] { return Label(panel, "TemperatureLabel")->text(); });
         ASSERT_EQ(run.Before, QStringLiteral(u"25.50°C"));
         ExpectNaThroughFault(run, QStringLiteral(u"25.50°C"));
@@ -314,28 +383,28 @@ TEST_F(TemperatureTest, NoAnswerShowsAndLogsNaAndThePanelRecovers) {
 TEST_F(TemperatureTest, FourSensorPanelShowsNaForTheChannelsThatDoNotAnswer) {
     for (const BoardFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
-        qboxemu_reset();
-        qboxemu_insert_board(0);
+        PowerUp();
         TQBOX4tForm panel(nullptr);
         Radio(panel, "CentigradeRadioButton")->setChecked(true);
         Run(panel);
         fault.Begin();
-        panel.SampleTimerTimer(nullptr);
+        Sample(panel);
         for (const char* label : {"Temperature1Label", "Temperature2Label", "Temperature3Label", "Temperature4Label"})
             EXPECT_EQ(Label(panel, label)->text(), "N/A") << label;
         fault.End();
-        panel.SampleTimerTimer(nullptr);
-        panel.SampleTimerTimer(nullptr);
+        Sample(panel);
+        Sample(panel);
         for (const char* label : {"Temperature1Label", "Temperature2Label", "Temperature3Label", "Temperature4Label"})
             EXPECT_EQ(Label(panel, label)->text(), QStringLiteral(u"25.00°C")) << label;
         EXPECT_TRUE(panel.Running());
     }
 
+    PowerUp();
     qboxemu_set_thermometer_present(2, 0);
     TQBOX4tForm panel(nullptr);
     Radio(panel, "CentigradeRadioButton")->setChecked(true);
-    Run(panel);
-    panel.SampleTimerTimer(nullptr);
+    RunPastPowerUp(panel);
+    Sample(panel);
     EXPECT_EQ(Label(panel, "Temperature2Label")->text(), QStringLiteral(u"25.00°C"));
     EXPECT_EQ(Label(panel, "Temperature3Label")->text(), "N/A");
     EXPECT_EQ(Label(panel, "Temperature4Label")->text(), QStringLiteral(u"25.00°C"));
@@ -351,15 +420,15 @@ TEST_F(TemperatureTest, FaultyTicksCostNoMoreThanTheSamplesOwnReads) {
     const HidDevice& device = I2CDriverInstance.GetPort()->Device;
     qboxemu_set_silent(1);
     std::uint32_t before = device.UnansweredReads;
-    panel.SampleTimerTimer(nullptr);
+    Sample(panel);
     EXPECT_EQ(device.UnansweredReads - before, 21u);
     qboxemu_set_silent(0);
 
     qboxemu_unplug();
-    panel.SampleTimerTimer(nullptr);  // finds the board gone
+    Sample(panel);  // finds the board gone
     qboxemu_clear_logs();
     before = device.UnansweredReads;
-    panel.SampleTimerTimer(nullptr);
+    Sample(panel);
     EXPECT_EQ(qboxemu_output_report_count(), 0u);
     EXPECT_EQ(qboxemu_input_report_count(), 0u);
     EXPECT_FALSE(I2CDriverInstance.IsOpen());
@@ -377,8 +446,8 @@ TEST_F(TemperatureTest, LogThatCannotBeWrittenIsShownBesideTheLogControlsUntilAL
     ASSERT_TRUE(QDir().mkdir(QString::fromLatin1(TemperatureLog)));
     Run(panel);
     testing::internal::CaptureStderr();
-    panel.SampleTimerTimer(nullptr);
-    panel.SampleTimerTimer(nullptr);
+    Sample(panel);
+    Sample(panel);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said,
               "QBOX Kits: the log QBOX_Temperature.txt cannot be written (not a regular file); its lines are lost "
@@ -391,7 +460,7 @@ TEST_F(TemperatureTest, LogThatCannotBeWrittenIsShownBesideTheLogControlsUntilAL
     EXPECT_TRUE(FBoxes.empty());
 
     ASSERT_TRUE(QDir().rmdir(QString::fromLatin1(TemperatureLog)));
-    panel.SampleTimerTimer(nullptr);
+    Sample(panel);
     EXPECT_TRUE(notice->isHidden());
     EXPECT_TRUE(panel.LogProblem().isEmpty());
     EXPECT_EQ(LineCount(TemperatureLog), 1);
@@ -429,6 +498,8 @@ TEST_F(TemperatureTest, ConnectLabelSitsUnderTheButtonsAndNoControlsOverlap) {
 
 // The window timer itself drives the samples: with a short interval the
 // event loop's ticks read the chip while running, and not while stopped.
+// The emulator clock stands still between them, so the ticks show the
+// power-up register until a conversion time has passed.
 TEST_F(TemperatureTest, TheSampleTimersTicksTakeTheSamples) {
     qboxemu_set_temperature(7, 30.0);
     TQBOX1tForm panel(nullptr);
@@ -439,6 +510,10 @@ TEST_F(TemperatureTest, TheSampleTimersTicksTakeTheSamples) {
 
     Run(panel);
     ASSERT_TRUE(QTest::qWaitFor([] { return qboxemu_conversion_count(7) >= 2; }, 10000));
+    EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), "N/A");
+    qboxemu_advance_us(TQBOX1tForm::SampleInterval * 1000LL);
+    const int converted = qboxemu_conversion_count(7);
+    ASSERT_TRUE(QTest::qWaitFor([=] { return qboxemu_conversion_count(7) > converted; }, 10000));
     EXPECT_EQ(Label(panel, "TemperatureLabel")->text(), QStringLiteral(u"86.00°F"));
     EXPECT_GE(TQBOX1tForm::LogCounters.SampleCount, 2);
 }
