@@ -11,7 +11,6 @@
 namespace platform {
 
 inline constexpr char16_t DegreeSign = 0x00B0;  // the byte 0xB0 in files
-inline constexpr char16_t EuroSign = 0x20AC;    // the byte 0x80
 
 // The byte that holds the character c, or none when Windows-1252 cannot hold
 // it. The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90,
