@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Latin1.h"
+#include "CodePage.h"
 #include "SpinEdit.h"
 #include "Timewrapper.h"
 
@@ -215,8 +215,13 @@ LogWrite AppendLogLine(const char* fileName, const QString& date, const QString&
     }
     QString line = date + QLatin1Char(',') + time;
     for (const QString& value : values) line += QLatin1Char(',') + value;
-    QByteArray bytes = platform::ToLatin1(line);
-    bytes += "\r\n";
+    const std::optional<QByteArray> encoded = platform::ToWindows1252(line);
+    if (!encoded) {
+        result.Problem = platform::NameOfCharacter(*platform::FirstOutsideWindows1252(line)) +
+                         QStringLiteral(" is not in the Windows-1252 code page");
+        return result;
+    }
+    const QByteArray bytes = *encoded + "\r\n";
 
     const int fd = OpenLogFile(fileName, Use::Append, &result.Problem);
     if (fd < 0) return result;

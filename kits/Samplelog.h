@@ -1,6 +1,6 @@
 // The sample log of the logging kit panels: one text file per kit in the
 // current directory, one line per logged sample (date, time and the texts the
-// panel shows, comma-separated, Latin-1, CR LF), at most 10000 lines per panel
+// panel shows, comma-separated, Windows-1252, CR LF), at most 10000 lines per panel
 // class and run of the program.
 #pragma once
 

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QStyleOptionSlider>
+#include <QStylePainter>
 
 namespace platform {
 
@@ -13,6 +15,26 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+TrackBar::TrackBar(QWidget* parent) : QSlider(parent) {}
+
+void TrackBar::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    // The style fills the groove from the minimum's end to the thumb. Drawn
+    // for the mirrored position seen from the other end, the thumb stands
+    // where it is and the fill lies on its other side.
+    QStyleOptionSlider groove = option;
+    groove.subControls = QStyle::SC_SliderGroove;
+    groove.upsideDown = !option.upsideDown;
+    groove.sliderPosition = option.minimum + option.maximum - option.sliderPosition;
+    groove.sliderValue = option.minimum + option.maximum - option.sliderValue;
+    painter.drawComplexControl(QStyle::CC_Slider, groove);
+    option.subControls = QStyle::SC_SliderHandle;
+    if (tickPosition() != NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+    painter.drawComplexControl(QStyle::CC_Slider, option);
 }
 
 Panel::Panel(QWidget* parent) : QFrame(parent) { SetBevel(Bevel::None); }

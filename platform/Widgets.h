@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QSlider>
 
 #include "Events.h"
 
@@ -27,6 +28,19 @@ void OnLabelClick(LinkLabel* sender, R* receiver, Handler<R> handler) {
     QObject::connect(sender, &LinkLabel::clicked, receiver,
                      [f = detail::Bind(receiver, handler, sender)] { RunGuarded(f); });
 }
+
+// A track bar whose groove is filled from its maximum's end up to the thumb,
+// where a slider fills it from its minimum's end. On a vertical track bar
+// with its minimum at the top (Position 0 at the top), the fill rises from the
+// bottom with Max - Position.
+class TrackBar : public QSlider {
+    Q_OBJECT
+public:
+    explicit TrackBar(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // A panel: a frame with an optional bevel and a caption painted centred
 // wherever its children do not cover it. A lowered bevel (a sunken panel

@@ -4,28 +4,39 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 #include <array>
+#include <utility>
 
 #include "Clock.h"
+#include "Errors.h"
 #include "Events.h"
 #include "I2cdriver.h"
-#include "Latin1.h"
+#include "CodePage.h"
 #include "Pictures.h"
 #include "ui_Teepromform.h"
 
 namespace eeprom {
 
-QByteArray BytesToWrite(const QString& text) {
+std::optional<QByteArray> BytesToWrite(const QString& text) {
+    const std::optional<QByteArray> bytes = platform::ToWindows1252(text);
+    if (!bytes) return std::nullopt;
     std::array<char, BufferSize> buffer{};
-    const QByteArray bytes = platform::ToLatin1(text);
-    for (int i = 0; i < MaxTextLength && i < bytes.size(); ++i) buffer[i] = bytes[i];
+    for (int i = 0; i < MaxTextLength && i < bytes->size(); ++i) buffer[i] = bytes->at(i);
     int end = 0;
     while (buffer[end] != 0) ++end;  // buffer[32] is always zero
     return QByteArray(buffer.data(), end + 1);
 }
 
-bool WriteText(const QString& text, const std::function<bool(std::uint8_t, std::uint8_t)>& writeByte) {
-    const QByteArray bytes = BytesToWrite(text);
+QString RefusalOf(const QString& text) {
+    const std::optional<char32_t> outside = platform::FirstOutsideWindows1252(text);
+    if (!outside) return {};
+    return QStringLiteral("The character %1 cannot be stored in the EEPROM, which holds only the characters "
+                          "of the Windows-1252 code page")
+        .arg(platform::NameOfCharacter(*outside));
+}
+
+bool WriteBytes(const QByteArray& bytes, const std::function<bool(std::uint8_t, std::uint8_t)>& writeByte) {
     for (int address = 0; address < bytes.size(); ++address)
         if (!writeByte(static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(bytes[address])))
             return false;
@@ -43,7 +54,7 @@ ReadResult ReadText(const std::function<std::optional<std::uint8_t>(std::uint8_t
         if (*b == 0) break;
     }
     buffer[last] = 0;
-    return {platform::FromLatin1(QByteArray(buffer.data())), true};
+    return {platform::FromWindows1252(QByteArray(buffer.data())), true};
 }
 
 }  // namespace eeprom
@@ -54,6 +65,22 @@ const char* const ReadInProgress = "Read in progress...";
 const char* const WriteInProgress = "Write in progress...";
 const char* const ReadFailed = "Read failed: the chip did not answer";
 const char* const WriteFailed = "Write failed: the chip did not answer";
+
+// Refuses a change of the edit box's text (a key, a paste, a drop) that would
+// bring in a character the memory cannot hold, and keeps the text it refused
+// for the message.
+class StorableTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        FRefused = eeprom::RefusalOf(input);
+        return FRefused.isEmpty() ? Acceptable : Invalid;
+    }
+    QString TakeRefusal() const { return std::exchange(FRefused, QString()); }
+
+private:
+    mutable QString FRefused;
+};
 
 }  // namespace
 
@@ -72,6 +99,14 @@ TEEPROMForm::TEEPROMForm(QWidget* owner) : kits::I2cKitPanel(owner), ui(std::mak
     ui->ReadWriteInProgressLabel->hide();
     FTransferPending = false;
     ui->EEPROMEdit->setMaxLength(eeprom::MaxTextLength);
+    // Every character the validator lets in is one UTF-16 unit, so the
+    // maximum length counts characters.
+    auto* validator = new StorableTextValidator(ui->EEPROMEdit);
+    ui->EEPROMEdit->setValidator(validator);
+    connect(ui->EEPROMEdit, &QLineEdit::inputRejected, this, [validator] {
+        const QString refusal = validator->TakeRefusal();
+        if (!refusal.isEmpty()) platform::ShowException(refusal);
+    });
 }
 
 TEEPROMForm::~TEEPROMForm() = default;
@@ -91,6 +126,7 @@ void TEEPROMForm::ApplyButtonClick(QObject*) {
 void TEEPROMForm::Sample() {
     FTransferPending = false;
     FTransferFailed = false;
+    FRefusal.clear();
     TransferText();
     if (FTransferFailed)
         ui->ReadWriteInProgressLabel->setText(QString::fromLatin1(FTransferRead ? ReadFailed : WriteFailed));
@@ -98,11 +134,20 @@ void TEEPROMForm::Sample() {
         ui->ReadWriteInProgressLabel->hide();
     ui->ExitButton->setEnabled(true);
     ui->ApplyButton->setEnabled(true);
+    if (!FRefusal.isEmpty()) platform::ShowException(FRefusal + QStringLiteral(". Nothing was written"));
 }
 
 void TEEPROMForm::TransferText() {
-    if (!TestForBoard()) return;  // the connect label says why
     FTransferRead = ui->ReadRadioButton->isChecked();
+    std::optional<QByteArray> bytes;
+    if (!FTransferRead) {
+        bytes = eeprom::BytesToWrite(ui->EEPROMEdit->text());
+        if (!bytes) {
+            FRefusal = eeprom::RefusalOf(ui->EEPROMEdit->text());
+            return;
+        }
+    }
+    if (!TestForBoard()) return;  // the connect label says why
     if (FTransferRead) {
         const eeprom::ReadResult result = eeprom::ReadText([this](std::uint8_t address) -> std::optional<std::uint8_t> {
             const std::uint8_t b = ReadMemoryByte(address);
@@ -113,7 +158,7 @@ void TEEPROMForm::TransferText() {
         ui->EEPROMEdit->setText(result.Text);
         ui->BlankTextLabel->setVisible(result.Complete && result.Text.isEmpty());
     } else {
-        FTransferFailed = !eeprom::WriteText(ui->EEPROMEdit->text(), [this](std::uint8_t address, std::uint8_t data) {
+        FTransferFailed = !eeprom::WriteBytes(*bytes, [this](std::uint8_t address, std::uint8_t data) {
             WriteMemoryByte(address, data);
             return !FByteFailed;
         });

@@ -14,10 +14,10 @@
 
 namespace eeprom {
 
-// Memory layout: one Latin-1 byte per character from address 0 on, then one
-// zero byte; the zero byte stands at an address from 0 to 32, and addresses
-// above 32 are never read or written.
-inline constexpr int MaxTextLength = 32;
+// Memory layout: one Windows-1252 byte per character from address 0 on, then
+// one zero byte; the zero byte stands at an address from 0 to 32, and
+// addresses above 32 are never read or written.
+inline constexpr int MaxTextLength = 32;  // characters
 inline constexpr int BufferSize = MaxTextLength + 1;
 
 inline constexpr std::uint8_t ChipWriteAddress = 0x9E;  // pin address 7
@@ -26,15 +26,22 @@ inline constexpr std::uint8_t AccessMemory = 0x17;
 // The chip's write time: every byte, read or written, is followed by this wait.
 inline constexpr int ByteWaitMs = 50;
 
-// The bytes a write stores from address 0 on: the text's Latin-1 bytes (at
-// most 32, up to a zero byte in the text) and the zero byte after them. A text
-// of n characters gives n + 1 bytes.
-QByteArray BytesToWrite(const QString& text);
+// The bytes a write stores from address 0 on: the text's Windows-1252 bytes
+// (one per character, at most 32, up to a zero character in the text) and the
+// zero byte after them; a text of n characters gives n + 1 bytes. None when
+// the text holds a character the code page cannot hold: such a text is never
+// written, not even in part.
+std::optional<QByteArray> BytesToWrite(const QString& text);
 
-// Writes BytesToWrite(text) at addresses 0, 1, ... through writeByte, which
-// returns false for a byte the chip did not take; the write ends there.
+// Why a text cannot be written, naming its first character outside the code
+// page; empty when it can.
+QString RefusalOf(const QString& text);
+
+// Writes bytes (from BytesToWrite) at addresses 0, 1, ... through writeByte,
+// which returns false for a byte the chip did not take; the write ends there.
 // Returns true when every byte was taken.
-bool WriteText(const QString& text, const std::function<bool(std::uint8_t address, std::uint8_t data)>& writeByte);
+bool WriteBytes(const QByteArray& bytes,
+                const std::function<bool(std::uint8_t address, std::uint8_t data)>& writeByte);
 
 struct ReadResult {
     QString Text;
@@ -58,6 +65,11 @@ class TEEPROMForm;
 // tick of the 250 ms timer performs it, blocking the window meanwhile (33
 // bytes take more than 1.65 s). The board is open only from the presence test
 // to the end of a transfer.
+//
+// A text with a character outside the code page is not written: the edit box
+// refuses such a character as it is typed or pasted, and a write of such a
+// text (set from code meanwhile) is refused with a message that names it,
+// before the board is opened. The 32-character limit counts characters.
 //
 // A byte whose transaction failed (no answer from the board, or the chip did
 // not acknowledge it, as during its write time) ends the transfer; it is not
@@ -96,4 +108,5 @@ private:
     bool FTransferRead = true;    // the direction of the transfer under way
     bool FTransferFailed = false;
     bool FByteFailed = false;     // the last byte's transaction failed
+    QString FRefusal;             // why the write asked for was not made
 };

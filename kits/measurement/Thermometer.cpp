@@ -4,7 +4,7 @@
 
 #include "Boardaccess.h"
 #include "I2cdriver.h"
-#include "Latin1.h"
+#include "CodePage.h"
 #include "Numbers.h"
 
 namespace kits {

@@ -14,7 +14,7 @@
 #include "Dialogs.h"
 #include "Events.h"
 #include "I2cdriver.h"
-#include "Latin1.h"
+#include "CodePage.h"
 #include "Max1236driver.h"
 #include "Numbers.h"
 #include "Pictures.h"

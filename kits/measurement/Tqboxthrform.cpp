@@ -5,7 +5,7 @@
 #include "Boardaccess.h"
 #include "Dialogs.h"
 #include "I2cdriver.h"
-#include "Latin1.h"
+#include "CodePage.h"
 #include "Max1236driver.h"
 #include "Numbers.h"
 #include "Events.h"

@@ -3,7 +3,9 @@
 // track bars, the inputs as switch pictures, the panel's own board handle,
 // and a board that goes away mid-run.
 #include <QCheckBox>
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,6 +13,7 @@
 #include <QStyle>
 #include <QString>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -251,6 +254,46 @@ TEST_P(DigitalIoTest, TrackBarsSendFifteenAtTheTopAndZeroAtTheBottom) {
     };
     EXPECT_EQ(clickAt(1), 15) << "the top of the track";
     EXPECT_EQ(clickAt(track->height() - 2), 0) << "the bottom of the track";
+}
+
+// The pixels of a track bar's picture in the highlight's colour, in its upper
+// and its lower half.
+struct Fill {
+    int Upper = 0, Lower = 0;
+};
+Fill FillOf(QSlider* track) {
+    const QImage image = track->grab().toImage();
+    const int highlightHue = track->palette().color(QPalette::Highlight).hue();
+    Fill fill;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.saturation() < 60 || std::abs(c.hue() - highlightHue) > 20) continue;
+            ++(2 * y < image.height() ? fill.Upper : fill.Lower);
+        }
+    return fill;
+}
+
+// The groove fills from the bottom up to the thumb, with the level the track
+// bar sends: none with the thumb at the bottom (level 0), all of it with the
+// thumb at the top (level 15).
+TEST_P(DigitalIoTest, TrackBarsFillFromTheBottomUpToTheThumb) {
+    for (size_t i = 0; i < GetParam().Outputs.size(); ++i) {
+        if (!GetParam().Outputs[i].HasTrackBar) continue;
+        SCOPED_TRACE(N("row ", i));
+        QSlider* track = TrackBar(i);
+        track->setValue(15);
+        const Fill none = FillOf(track);
+        EXPECT_EQ(none.Upper + none.Lower, 0);
+        track->setValue(12);
+        const Fill low = FillOf(track);
+        EXPECT_EQ(low.Upper, 0);
+        EXPECT_GT(low.Lower, 0);
+        track->setValue(0);
+        const Fill full = FillOf(track);
+        EXPECT_GT(full.Upper, 0);
+        EXPECT_GT(full.Lower, low.Lower);
+    }
 }
 
 TEST_P(DigitalIoTest, ControlsChangedWhileStoppedAreSentAtTheFirstTickAfterRun) {

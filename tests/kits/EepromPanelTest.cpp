@@ -1,9 +1,14 @@
 // The EEPROM kit: the rules of the 33-byte buffer on writing and reading the
-// text, with Latin-1 bytes; the panel on the emulated thermometer memory, whose
-// write time is honoured on the counted clock.
+// text, with Windows-1252 bytes; the panel on the emulated thermometer memory,
+// whose write time is honoured on the counted clock; characters the code page
+// cannot hold, refused in the edit box and at the write.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
 #include <array>
@@ -45,7 +50,9 @@ struct FakeMemory {
         return eeprom::ReadText([this](std::uint8_t a) { return Read(a); });
     }
     bool WriteText(const QString& text) {
-        return eeprom::WriteText(text, [this](std::uint8_t a, std::uint8_t d) { return Write(a, d); });
+        const std::optional<QByteArray> bytes = eeprom::BytesToWrite(text);
+        EXPECT_TRUE(bytes.has_value());
+        return bytes && eeprom::WriteBytes(*bytes, [this](std::uint8_t a, std::uint8_t d) { return Write(a, d); });
     }
 };
 
@@ -55,11 +62,12 @@ std::vector<int> Range(int count) {
     return v;
 }
 
-// 32 characters, Latin-1 letters among them, and their bytes with the zero byte.
-const QString Text32 = QStringLiteral(u"Grüße aus Köln, ½ °C ÿ¿ÆØ abcdef");
-const QByteArray Bytes32("Gr\xFC\xDF" "e aus K\xF6" "ln, \xBD \xB0" "C \xFF\xBF\xC6\xD8" " abcdef", 33);
+// 32 characters, Windows-1252 letters and signs among them, and their bytes
+// with the zero byte.
+const QString Text32 = QStringLiteral(u"Grüße aus Köln: 5€, „½°C“ ŸÆØ ab");
+const QByteArray Bytes32("Gr\xFC\xDF" "e aus K\xF6" "ln: 5\x80, \x84\xBD\xB0" "C\x93 \x9F\xC6\xD8" " ab", 33);
 
-TEST(EepromRulesTest, WriteStoresTheLatin1BytesUpToAndIncludingOneZeroByte) {
+TEST(EepromRulesTest, WriteStoresTheWindows1252BytesUpToAndIncludingOneZeroByte) {
     ASSERT_EQ(Text32.size(), 32);
     struct Case {
         QString Text;
@@ -68,7 +76,7 @@ TEST(EepromRulesTest, WriteStoresTheLatin1BytesUpToAndIncludingOneZeroByte) {
     const Case cases[] = {
         {QString(), QByteArray(1, '\0')},
         {QStringLiteral("abc"), QByteArray("abc", 4)},
-        {QStringLiteral(u"é°"), QByteArray("\xE9\xB0", 3)},
+        {QStringLiteral(u"é°€"), QByteArray("\xE9\xB0\x80", 4)},
         {Text32, Bytes32},
         // A longer text is cut at 32 bytes; a zero character ends the text.
         {Text32 + QStringLiteral("XYZ"), Bytes32},
@@ -77,9 +85,33 @@ TEST(EepromRulesTest, WriteStoresTheLatin1BytesUpToAndIncludingOneZeroByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());
         EXPECT_EQ(eeprom::BytesToWrite(c.Text), c.Bytes);
+        EXPECT_EQ(eeprom::RefusalOf(c.Text), QString());
         FakeMemory memory;
         EXPECT_TRUE(memory.WriteText(c.Text));
         EXPECT_EQ(memory.Addresses, Range(c.Bytes.size()));
+    }
+}
+
+// A character outside the code page is never stored as a stand-in: the
+// text is not written at all, and the refusal names the character.
+TEST(EepromRulesTest, ATextWithACharacterOutsideTheCodePageHasNoBytes) {
+    struct Case {
+        QString Text;
+        const char* Named;
+    };
+    const Case cases[] = {
+        {QStringLiteral(u"5€ 中文"), "\"中\" (U+4E2D)"},
+        {QStringLiteral(u"Smile 😀"), "\"😀\" (U+1F600)"},
+        // Beyond the 32 characters that would be written, too.
+        {QString(32, QLatin1Char('a')) + QStringLiteral(u"Ω"), "\"Ω\" (U+03A9)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Named);
+        EXPECT_FALSE(eeprom::BytesToWrite(c.Text).has_value());
+        EXPECT_EQ(eeprom::RefusalOf(c.Text),
+                  QStringLiteral("The character %1 cannot be stored in the EEPROM, which holds only the characters "
+                                 "of the Windows-1252 code page")
+                      .arg(QString::fromUtf8(c.Named)));
     }
 }
 
@@ -95,6 +127,10 @@ TEST(EepromRulesTest, ReadStopsAfterTheZeroByteOrAfterAddress32) {
         {"short", QByteArray("Hi", 3), QStringLiteral("Hi"), 3},
         {"shorter over longer", QByteArray("ab\0defgh", 9), QStringLiteral("ab"), 3},
         {"32 characters", Bytes32, Text32, 33},
+        // The five bytes the code page leaves undefined read as the control
+        // characters of their value.
+        {"undefined bytes", QByteArray("\x81\x8D\x8F\x90\x9D\x80\x93\x9F", 9),
+         QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D€“Ÿ"), 9},
         // No zero byte in addresses 0 to 32: the first 32 bytes.
         {"no zero byte", QByteArray(), QString(32, QChar(0xFF)), 33},
     };
@@ -201,7 +237,7 @@ protected:
 
 TEST_F(EepromPanelTest, StartsIdleWithReadCheckedAndTheBoardClosed) {
     EXPECT_EQ(Panel->Caption(), "EEPROM via QBOX");
-    EXPECT_EQ(Panel->size(), QSize(340, 184));
+    EXPECT_EQ(Panel->size(), QSize(460, 184));
     EXPECT_TRUE(Radio(*Panel, "ReadRadioButton")->isChecked());
     EXPECT_FALSE(Shown("BlankTextLabel"));
     EXPECT_FALSE(Shown("ReadWriteInProgressLabel"));
@@ -379,6 +415,97 @@ TEST_F(EepromPanelTest, AFailedReadShowsNoTextAndStopsAtTheFailedByte) {
     EXPECT_EQ(qboxemu_timed_out_read_count(), 0);
     EXPECT_EQ(qboxemu_open_handle_count(), 0);
     EXPECT_TRUE(Idle());
+}
+
+// The characters of the Windows-1252 code page beyond Latin-1 and a letter of
+// Latin-1, each stored as its one byte on the chip and read back as itself.
+TEST_F(EepromPanelTest, CodePageCharactersAreStoredAsTheirBytesAndReadBack) {
+    struct Case {
+        QString Text;
+        char Byte;
+    };
+    const Case cases[] = {{QStringLiteral(u"€"), '\x80'}, {QStringLiteral(u"“"), '\x93'},
+                          {QStringLiteral(u"Ÿ"), '\x9F'}, {QStringLiteral(u"ä"), '\xE4'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        Transfer(true, c.Text);
+        EXPECT_EQ(Memory(2), QByteArray(1, c.Byte) + QByteArray(1, '\0'));
+        Transfer(false);
+        EXPECT_EQ(Edit->text(), c.Text);
+    }
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+// Text set from code passes the edit box's check (the box still names the
+// character): the write is refused with a message before the board is
+// opened, the memory keeps its old text, and the edit box keeps the text for
+// the user to mend.
+TEST_F(EepromPanelTest, AWriteOfACharacterOutsideTheCodePageIsRefusedAndWritesNothing) {
+    Transfer(true, QStringLiteral("old"));
+    TakeI2cLog();
+    qboxemu_clear_logs();
+    const QString text = QStringLiteral(u"5€ 中文");
+    Edit->setText(text);
+    EXPECT_EQ(Edit->text(), text);
+    EXPECT_TRUE(OneBox("The character \"中\" (U+4E2D) cannot be stored in the EEPROM, which holds only the "
+                       "characters of the Windows-1252 code page."));
+    FBoxes.clear();
+
+    Transfer(true, text);
+    EXPECT_TRUE(OneBox("The character \"中\" (U+4E2D) cannot be stored in the EEPROM, which holds only the "
+                       "characters of the Windows-1252 code page. Nothing was written."));
+    EXPECT_EQ(Memory(4), QByteArray("old", 4));
+    EXPECT_EQ(qboxemu_output_report_count(), 0u);
+    EXPECT_EQ(qboxemu_open_handle_count(), 0);
+    EXPECT_EQ(Edit->text(), text);
+    EXPECT_FALSE(Panel->TransferFailed());
+    EXPECT_FALSE(Shown("ReadWriteInProgressLabel"));
+    EXPECT_FALSE(Shown("ConnectUSBLabel"));
+    EXPECT_TRUE(Idle());
+}
+
+// Typed or pasted, a character outside the code page does not enter the edit
+// box, and the user is told which; the 32-character limit counts characters.
+TEST_F(EepromPanelTest, TheEditRefusesACharacterOutsideTheCodePageAsItIsTypedOrPasted) {
+    const auto type = [this](const QString& text) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(Edit, &key);
+    };
+    type(QStringLiteral(u"€"));
+    type(QStringLiteral(u"中"));
+    EXPECT_EQ(Edit->text(), QStringLiteral(u"€"));
+    EXPECT_TRUE(OneBox("The character \"中\" (U+4E2D) cannot be stored in the EEPROM, which holds only the "
+                       "characters of the Windows-1252 code page."));
+
+    FBoxes.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral(u"5€ 中文"));
+    Edit->paste();
+    EXPECT_EQ(Edit->text(), QStringLiteral(u"€"));
+    EXPECT_TRUE(OneBox("The character \"中\" (U+4E2D) cannot be stored in the EEPROM, which holds only the "
+                       "characters of the Windows-1252 code page."));
+
+    FBoxes.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral(u"“Ÿä”") + QString(40, QChar(u'€')));
+    Edit->paste();
+    EXPECT_EQ(Edit->text(), QStringLiteral(u"€“Ÿä”") + QString(27, QChar(u'€')));
+    type(QStringLiteral("x"));
+    EXPECT_EQ(Edit->text().size(), 32);
+    EXPECT_TRUE(FBoxes.empty()) << "the 33rd character is refused without a message";
+}
+
+// 32 of the widest capital fit in the edit box: the text does not scroll.
+TEST_F(EepromPanelTest, TheEditShows32CapitalsWithoutScrolling) {
+    const auto cursor = [this] {
+        Edit->grab();  // painting scrolls the text when the cursor would leave the box
+        return Edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    };
+    Edit->setText(QString(32, QLatin1Char('W')));
+    Edit->home(false);
+    const QRect first = cursor();
+    Edit->end(false);
+    const QRect last = cursor();
+    EXPECT_EQ(last.x() - first.x(), Edit->fontMetrics().horizontalAdvance(Edit->text()));
+    EXPECT_LE(last.right(), Edit->width());
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "Gauge.h"
 #include "KitForm.h"
-#include "Latin1.h"
 #include "Widgets.h"
 
 using namespace platform;
@@ -131,11 +130,4 @@ TEST(LinkLabel, ReportsALeftClick) {
     QTest::mouseClick(&label, Qt::LeftButton);
     QTest::mouseClick(&label, Qt::RightButton);
     EXPECT_EQ(clicks.count(), 1);
-}
-
-TEST(Latin1, DegreeSignIsByteB0AndForeignCharactersBecomeQuestionMarks) {
-    const QString text = QStringLiteral("25.50") + QChar(DegreeSign) + QStringLiteral("C \u20ac \U0001F600");
-    const QByteArray bytes = ToLatin1(text);
-    EXPECT_EQ(bytes, QByteArray("25.50\xB0" "C ? ?"));
-    EXPECT_EQ(FromLatin1(QByteArray("\xB0", 1)), QString(QChar(DegreeSign)));
 }
