@@ -1,6 +1,7 @@
 #include "Adcvariants.h"
 
 #include "Max1236fields.h"
+#include "Numbers.h"
 #include "Pictures.h"
 
 namespace kits::adc {
@@ -57,5 +58,7 @@ double ChannelMillivolts(int raw, double factor, int offsetMillivolts) {
 bool FactorAllowed(double factor) { return factor >= MinFactor && factor <= MaxFactor; }
 
 bool OffsetAllowed(int offset) { return offset >= MinOffset && offset <= MaxOffset; }
+
+QString FactorText(double factor) { return platform::FormatFloat(QStringLiteral("0.00"), factor); }
 
 }  // namespace kits::adc

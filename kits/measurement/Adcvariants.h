@@ -47,8 +47,11 @@ inline constexpr const char* OffsetMessage = "Offset allowed range is [-50 .. 50
 bool FactorAllowed(double factor);
 bool OffsetAllowed(int offset);
 
-// Built-in adjustments restored by Default.
-inline constexpr const char* DefaultFactorText = "1.00";
+// Built-in adjustments, written by the channel form and restored by Default.
+inline constexpr double DefaultFactor = 1.0;
 inline constexpr int DefaultOffset = 0;
+// The factor as the edit shows it, "1.00" with the user's decimal separator,
+// so that Run reads the program's own text back.
+QString FactorText(double factor);
 
 }  // namespace kits::adc

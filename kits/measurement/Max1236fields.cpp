@@ -83,4 +83,8 @@ QString VoltageText(double millivolts, bool volts) {
     return platform::FormatFloat("0", millivolts) + "mV";
 }
 
+QString VrefText(double volts) { return platform::FormatFloat(QStringLiteral("0.000"), volts); }
+
+QString VccText(double volts) { return platform::FormatFloat(QStringLiteral("0.00"), volts); }
+
 }  // namespace kits::max1236

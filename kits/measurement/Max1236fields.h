@@ -64,6 +64,13 @@ double RawToMillivolts(double raw, double referenceVolts);
 // "mV" in millivolts, no space before the unit.
 QString VoltageText(double millivolts, bool volts);
 
+// The references that Default writes, and their texts in the edits: "4.096"
+// and "5.00" with the user's decimal separator, so that Run reads them back.
+inline constexpr double DefaultVrefVolts = 4.096;
+inline constexpr double DefaultVccVolts = 5.0;
+QString VrefText(double volts);
+QString VccText(double volts);
+
 // Input checks of Run and One shot.
 inline constexpr double MinVrefVolts = 1.0;
 inline constexpr double MinVccVolts = 2.7;

@@ -1,5 +1,6 @@
 #include "Tphcalibrationform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -17,6 +18,15 @@
 namespace {
 
 const QString NotAvailable = QStringLiteral("N/A");
+
+// A step's stabilisation time: the time edit's value within its range, which
+// the edit shows from then on. The edit clamps a typed value only when it
+// loses the focus, and a step's shortcut leaves the focus in the edit.
+int StepSeconds(platform::CSpinEdit* time) {
+    const int seconds = std::clamp(time->Value(), time->MinValue(), time->MaxValue());
+    time->SetValue(seconds);
+    return seconds;
+}
 
 }  // namespace
 
@@ -54,6 +64,8 @@ TPhCalibrationForm::TPhCalibrationForm(QWidget* owner)
     ui->ConnectUSBLabel->hide();
     ui->TwoPointHintLabel->hide();
     HideCheckImages();
+    // The dialog opens on the first step.
+    ui->InitialCalibrationButton->setFocus();
 }
 
 TPhCalibrationForm::TPhCalibrationForm(QWidget* owner, NernstValues* nernst, ThrValues* atcThermistor)
@@ -108,7 +120,7 @@ bool TPhCalibrationForm::Measure(double& mean, double& temperatureK, int seconds
 }
 
 void TPhCalibrationForm::InitialCalibrationButtonClick(QObject*) {
-    if (!FNernst || !Measure(FNernst->ZeroOffset, FTemperatureK, ui->InitialTimeSpinEdit->Value(),
+    if (!FNernst || !Measure(FNernst->ZeroOffset, FTemperatureK, StepSeconds(ui->InitialTimeSpinEdit),
                              ui->InitialAutoCheckBox->isChecked()))
         return;
     FNernst->CalibrationE0 = 0 - FNernst->ZeroOffset;
@@ -121,7 +133,7 @@ void TPhCalibrationForm::InitialCalibrationButtonClick(QObject*) {
 
 void TPhCalibrationForm::Buffer7ButtonClick(QObject*) {
     double m7 = 0;
-    if (!Measure(m7, FTemperatureK, ui->Buffer7TimeSpinEdit->Value(), ui->Buffer7AutoCheckBox->isChecked())) return;
+    if (!Measure(m7, FTemperatureK, StepSeconds(ui->Buffer7TimeSpinEdit), ui->Buffer7AutoCheckBox->isChecked())) return;
     FNernst->CalibrationE0 = m7 - FNernst->ZeroOffset;
     FBuffer7Done = true;
     FBuffer4Done = FBuffer10Done = false;
@@ -150,7 +162,7 @@ bool TPhCalibrationForm::CalibrateBuffer(double bufferPh, double& slopeTheory, d
 }
 
 void TPhCalibrationForm::Buffer4ButtonClick(QObject*) {
-    if (!CalibrateBuffer(4, FSlope4Theory, FSlope4Measured, FPh4Reading, ui->Buffer4TimeSpinEdit->Value(),
+    if (!CalibrateBuffer(4, FSlope4Theory, FSlope4Measured, FPh4Reading, StepSeconds(ui->Buffer4TimeSpinEdit),
                          ui->Buffer4AutoCheckBox->isChecked()))
         return;
     FBuffer4Done = true;
@@ -158,7 +170,7 @@ void TPhCalibrationForm::Buffer4ButtonClick(QObject*) {
 }
 
 void TPhCalibrationForm::Buffer10ButtonClick(QObject*) {
-    if (!CalibrateBuffer(10, FSlope10Theory, FSlope10Measured, FPh10Reading, ui->Buffer10TimeSpinEdit->Value(),
+    if (!CalibrateBuffer(10, FSlope10Theory, FSlope10Measured, FPh10Reading, StepSeconds(ui->Buffer10TimeSpinEdit),
                          ui->Buffer10AutoCheckBox->isChecked()))
         return;
     FBuffer10Done = true;

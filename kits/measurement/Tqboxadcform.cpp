@@ -185,7 +185,7 @@ QStringList TQBOXadcForm::LogValues() const {
 void TQBOXadcForm::DefaultButtonClick(QObject*) {
     for (int i = 0; i < FChannels; ++i) {
         TAdcChannelForm* channel = FChannelForms[static_cast<std::size_t>(i)];
-        channel->FactorEdit()->setText(QString::fromLatin1(kits::adc::DefaultFactorText));
+        channel->FactorEdit()->setText(kits::adc::FactorText(kits::adc::DefaultFactor));
         channel->OffsetSpinEdit()->SetValue(kits::adc::DefaultOffset);
     }
 }

@@ -101,8 +101,8 @@ void TQBOXmax1236Form::SetDefaults() {
     ui->ConfigScanComboBox->setCurrentIndex(mx::ScanUpToIndex);
     ui->ConfigCSComboBox->setCurrentIndex(0);
     ui->ConfigSEDiffComboBox->setCurrentIndex(mx::SingleEndedIndex);
-    ui->VrefEdit->setText("4.096");
-    ui->VCCEdit->setText("5.00");
+    ui->VrefEdit->setText(mx::VrefText(mx::DefaultVrefVolts));
+    ui->VCCEdit->setText(mx::VccText(mx::DefaultVccVolts));
 }
 
 void TQBOXmax1236Form::DefaultButtonClick(QObject* sender) {

@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <limits>
 #include <memory>
@@ -240,6 +242,33 @@ TEST_F(AdcPanelTest, EachKitsRowsVariantLooksSendsAndReadsAsItShould) {
         panel->SampleTimerTimer(nullptr);
         EXPECT_EQ(Values(*panel), c.ShownMillivolts);
         EXPECT_TRUE(FBoxes.empty());
+    }
+}
+
+// Under a comma locale every panel writes its factors with the comma, so Run
+// reads back its own texts (in hidden channels too), and the readings are
+// shown and logged with the comma.
+TEST_F(AdcPanelTest, UnderACommaLocaleEachRowRunsWithItsDefaults) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto english = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    platform::clock::FreezeForTesting(1075644185000LL);  // 02/01/2004 14:03:05 UTC
+    for (const RowCase& c : RowCases) {
+        SCOPED_TRACE(c.Caption);
+        for (int ch = 0; ch < 4; ++ch) qboxemu_set_analog_input(ch, c.Inputs[static_cast<std::size_t>(ch)]);
+        std::unique_ptr<TQBOXadcForm> panel = Row(c.Row);
+        ASSERT_NE(panel, nullptr);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(panel->ChannelForm(i)->FactorEdit()->text(), "1,00") << i;
+        Check(*panel, "LogToFileCheckBox")->setChecked(true);
+        Run(*panel);
+        EXPECT_TRUE(FBoxes.empty());
+        panel->SampleTimerTimer(nullptr);
+        const QString shown = QString::fromLatin1(c.Shown).replace('.', ',');
+        EXPECT_EQ(QString::fromStdString(Values(*panel)), shown);
+        EXPECT_TRUE(ReadFile(c.LogFile).endsWith(("02/01/2004,14:03:05," + shown + "\r\n").toLatin1()));
+
+        panel->ChannelForm(0)->FactorEdit()->setText("0,5");
+        Button(*panel, "DefaultButton")->click();
+        EXPECT_EQ(panel->ChannelForm(0)->FactorEdit()->text(), "1,00");
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -424,6 +426,43 @@ TEST_F(Max1236PanelTest, RunAndOneShotCheckVrefThenVcc) {
             EXPECT_EQ(Values(panel), "N/A,N/A,N/A,N/A");
         }
     }
+}
+
+// Under a comma locale the panel writes its references with the comma, so
+// Run and One shot read back its own texts, and the readings are shown and
+// logged with the comma.
+TEST_F(Max1236PanelTest, UnderACommaLocaleThePanelRunsWithItsDefaults) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto english = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    platform::clock::FreezeForTesting(1075644185000LL);  // 02/01/2004 14:03:05 UTC
+    const double inputs[4] = {4.095, 1.0, 2.048, 0.0};
+    for (int ch = 0; ch < 4; ++ch) qboxemu_set_analog_input(ch, inputs[ch]);
+    TQBOXmax1236Form panel(nullptr);
+    EXPECT_EQ(Child<QLineEdit>(panel, "VrefEdit")->text(), "4,096");
+    EXPECT_EQ(Child<QLineEdit>(panel, "VCCEdit")->text(), "5,00");
+    Pick(panel, "ConfigCSComboBox", "11 CS1 CS0");
+    Check(panel, "LogToFileCheckBox")->setChecked(true);
+    Button(panel, "RunStopButton")->click();
+    ASSERT_TRUE(panel.Running());
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(Values(panel), "4,096V,1,000V,2,049V,0,000V");
+    Button(panel, "RunStopButton")->click();
+
+    // Default writes the texts again; the supply's text converts the results.
+    Child<QLineEdit>(panel, "VrefEdit")->setText("2,5");
+    Child<QLineEdit>(panel, "VCCEdit")->setText("3,3");
+    Button(panel, "DefaultButton")->click();
+    EXPECT_EQ(Child<QLineEdit>(panel, "VrefEdit")->text(), "4,096");
+    EXPECT_EQ(Child<QLineEdit>(panel, "VCCEdit")->text(), "5,00");
+    Pick(panel, "SetupSelComboBox", "00X SEL2 SEL1 SEL0");
+    qboxemu_set_analog_input(0, 5.0);
+    Button(panel, "OneShotButton")->click();
+    ASSERT_TRUE(panel.OneShotPending());
+    panel.SampleTimerTimer(nullptr);
+    EXPECT_EQ(Values(panel), "5,000V,N/A,N/A,N/A");
+    EXPECT_EQ(ReadFile(Max1236Log), QByteArray("02/01/2004,14:03:05,4,096V,1,000V,2,049V,0,000V\r\n"
+                                               "02/01/2004,14:03:05,5,000V,N/A,N/A,N/A\r\n"));
+    EXPECT_TRUE(FBoxes.empty());
 }
 
 TEST_F(Max1236PanelTest, OneShotSamplesAndLogsAtTheNextTickAndLeavesTheBoardOpen) {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -46,6 +47,10 @@ protected:
     // Clicks a step button; while the progress dialog of the step runs
     // modally, `drive` acts on it. Returns whether the progress dialog showed.
     bool Step(QPushButton* button, const std::function<void(TCalibrationProgressForm&)>& drive) {
+        return Step([button] { button->click(); }, drive);
+    }
+    // The same for a step that `press` starts.
+    bool Step(const std::function<void()>& press, const std::function<void(TCalibrationProgressForm&)>& drive) {
         bool shown = false;
         QTimer watch;
         watch.setInterval(0);
@@ -57,7 +62,7 @@ protected:
             drive(*progress);
         });
         watch.start();
-        button->click();
+        press();
         return shown;
     }
 
@@ -124,6 +129,78 @@ TEST_F(PhCalibrationTest, StartsWithoutCompletedStepsAndShowsTheManualTemperatur
     FDialog->SetManualTemperature(298.15);
     EXPECT_EQ(Labels(), "N/A | N/A | N/A | 25.00 C | N/A | N/A");
     EXPECT_EQ(Checks(), "----");
+}
+
+TEST_F(PhCalibrationTest, OpensWithTheFocusOnTheFirstStepsButton) {
+    FDialog->show();
+    QApplication::setActiveWindow(FDialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FDialog.get()));
+    EXPECT_TRUE(HasFocus(*FDialog, "InitialCalibrationButton"));
+}
+
+// A time typed outside 2..300 and the step pressed by its shortcut, so that
+// the time's edit keeps the focus and has not clamped it: the run takes the
+// nearest limit, the edit shows it, and the step is done with its samples
+// (the four steps of the worked example).
+TEST_F(PhCalibrationTest, ATimeOutsideItsRangeRunsForTheNearestLimitAndTheEditShowsIt) {
+    struct Case {
+        const char* Typed;
+        int Seconds;
+        platform::CSpinEdit* Time;
+        Qt::Key Shortcut;
+        double Mean;  // the steady potential, the mean of the run
+        const char* Checks;
+    };
+    const Case cases[] = {
+        {"0", 2, F().InitialTimeSpinEdit, Qt::Key_I, 2, "X---"},
+        {"1", 2, F().Buffer7TimeSpinEdit, Qt::Key_7, 10, "XX--"},
+        {"301", 300, F().Buffer4TimeSpinEdit, Qt::Key_4, 190, "XXX-"},
+        {"-5", 2, F().Buffer10TimeSpinEdit, Qt::Key_0, -165, "XXXX"},
+    };
+    FDialog->SetManualTemperature(298.15);
+    FDialog->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Time->objectName().toStdString() + " " + c.Typed);
+        QApplication::setActiveWindow(FDialog.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FDialog.get()));
+        c.Time->setFocus();
+        ASSERT_TRUE(c.Time->hasFocus());
+        c.Time->SetText(QString::fromLatin1(c.Typed));
+        SetElectrodeMillivolts(c.Mean);
+        QString firstLabel, lastLabel;
+        int maximum = 0;
+        int ticks = 0;
+        bool focusKept = false;
+        bool ended = false;
+        ASSERT_TRUE(Step(
+            [&] {
+                QTest::keyClick(c.Time, c.Shortcut, Qt::AltModifier);
+                // The shortcut's click follows once the button has shown
+                // itself pressed.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }));
+            },
+            [&](TCalibrationProgressForm& p) {
+                focusKept = FDialog->focusWidget() == c.Time;
+                firstLabel = p.Form().ProgressLabel->text();
+                maximum = p.Form().ProgressBar->maximum();
+                while (p.isVisible() && ticks < 400) {
+                    p.ProgressTimerTimer(p.ProgressTimer);
+                    ++ticks;
+                }
+                lastLabel = p.Form().ProgressLabel->text();
+                if (p.isVisible()) p.Form().CancelButton->click();  // a run that never ends
+                ended = true;
+            }));
+        EXPECT_TRUE(focusKept);
+        EXPECT_EQ(ticks, c.Seconds);
+        EXPECT_EQ(firstLabel, QStringLiteral("0/%1").arg(c.Seconds));
+        EXPECT_EQ(lastLabel, QStringLiteral("%1/%1").arg(c.Seconds));
+        EXPECT_EQ(maximum, c.Seconds);
+        EXPECT_EQ(c.Time->Text(), QString::number(c.Seconds));
+        EXPECT_EQ(Checks(), c.Checks);
+    }
+    EXPECT_EQ(FNernst.ZeroOffset, 2.0);
+    EXPECT_EQ(Labels(), "8 mV | 100.01% | 59.17mV/pH | 25.00 C | 3.92 | 9.92");
 }
 
 TEST_F(PhCalibrationTest, TheFourStepsOfTheWorkedExampleAndASecondInitialStep) {
