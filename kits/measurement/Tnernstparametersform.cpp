@@ -1,5 +1,6 @@
 #include "Tnernstparametersform.h"
 
+#include <QLocale>
 #include <cmath>
 
 #include "Dialogs.h"
@@ -16,6 +17,14 @@ void SelectByText(QComboBox* box, double value) {
     box->setCurrentIndex(index >= 0 ? index : 0);
 }
 
+// The form lists the constants with a point; the items show them with the
+// user's decimal separator, which the selection by text and the conversion
+// on OK both read.
+void UseDecimalSeparator(QComboBox* box) {
+    const QString point = QLocale().decimalPoint();
+    for (int i = 0; i < box->count(); ++i) box->setItemText(i, box->itemText(i).replace(QLatin1Char('.'), point));
+}
+
 // The spin edit's value for a stored number: the integer part, kept within
 // the int range (the spin edit limits it further to its own range).
 int TruncatedToInt(double value) {
@@ -30,6 +39,7 @@ int TruncatedToInt(double value) {
 TNernstParametersForm::TNernstParametersForm(QWidget* owner)
     : QDialog(owner), ui(std::make_unique<Ui::TNernstParametersForm>()) {
     ui->setupUi(this);
+    for (QComboBox* box : {ui->TkComboBox, ui->RComboBox, ui->FComboBox, ui->Ln10ComboBox}) UseDecimalSeparator(box);
     // A single fixed border with the system menu and the minimise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -215,27 +215,30 @@ TEST_F(NernstTest, ZeroTypedOverAnyChargePutsTheChargeBackAndNeverReachesN) {
     }
 }
 
-TEST_F(NernstTest, AnotherDecimalSeparatorMatchesNoItemAndOkReportsTheFirstConversion) {
+// Under a comma locale the constants are listed with the comma: the values
+// select their items as under a point, and OK stores what was picked.
+TEST_F(NernstTest, UnderACommaLocaleTheItemsShowTheCommaAndOkStoresThePickedConstants) {
     NernstValues target = Custom();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     {
         TNernstParametersForm dialog(nullptr, &target);
         const auto& f = dialog.Form();
-        // "273" is no decimal number: it still matches its item.
-        EXPECT_EQ(Shown(f), "12 -2 273 8.314472 9.64853415 2.3025850");
+        EXPECT_EQ(Shown(f), "12 -2 273 8,314 9,6485 2,3");
         f.E0SpinEdit->SetValue(-7);
         f.NSpinEdit->SetValue(3);
-        f.TkComboBox->setCurrentIndex(0);
+        f.TkComboBox->setCurrentIndex(1);
+        f.RComboBox->setCurrentIndex(0);
         f.OKButton->click();
         EXPECT_EQ(dialog.result(), platform::mrOk);
+        dialog.SetDefaults();
+        EXPECT_EQ(Shown(f), "0 1 273,15 8,314472 9,64853415 2,3025850");
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ASSERT_EQ(FBoxes.size(), 1u);
-    EXPECT_EQ(FBoxes[0].Text, "'273.15' is not a valid floating point value.");
+    EXPECT_TRUE(FBoxes.empty());
     EXPECT_EQ(target.E0, -7.0);
     EXPECT_EQ(target.N, 3.0);
-    EXPECT_EQ(target.Tk, Custom().Tk);
-    EXPECT_EQ(target.R, Custom().R);
+    EXPECT_EQ(target.Tk, 273.16);
+    EXPECT_EQ(target.R, 8.314472);
     EXPECT_EQ(target.F, Custom().F);
     EXPECT_EQ(target.Ln10, Custom().Ln10);
 }
