@@ -41,7 +41,7 @@ struct KitRow {
     const char* MenuItem;       // object name of the Kits menu item
     const char* Caption;        // its caption, exactly as shown (some end in a blank)
     const char* ToolButton;     // object name of the tool button; null: none
-    const char* Picture;        // the tool button's picture (pictures::Toolbar...)
+    const char* Picture;        // the tool button's picture (a pictures::Toolbar... constant)
     const char* MenuSeparator;  // the menu separator just before this row; null: none
     const char* ToolSeparator;  // the tool-bar separator just before this row; null: none
     PanelFactory Create;        // null: the row's panel is not part of this build

@@ -4,8 +4,8 @@
 //   program_driver log-temperature   docks the one-sensor temperature kit with
 //                                    logging on, presses Run, takes three
 //                                    samples of 23.5 °C (by the timer's
-//                                    handler), prints what the panel shows and
-//                                    closes the window
+//                                    handler), prints what the panel shows,
+//                                    presses Stop and closes the window
 //   program_driver about-box         opens the About box and says so
 //   program_driver eeprom-read       docks the EEPROM kit, says so and reads
 //                                    the memory (the transfer blocks the loop)
@@ -76,6 +76,8 @@ void LogTemperature(startup::ProgramForms& forms) {
     std::printf("temperature: %s\n", Find<QLabel>(panel, "TemperatureLabel")->text().toUtf8().constData());
     std::printf("notice: %s\n", notice->isVisible() ? notice->text().toUtf8().constData() : "(hidden)");
     std::fflush(stdout);
+    // Stop releases the board before the window closes.
+    Find<QAbstractButton>(panel, "RunStopButton")->click();
     forms.MainForm->close();
 }
 
