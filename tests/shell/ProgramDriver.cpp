@@ -10,7 +10,7 @@
 //   program_driver eeprom-read       docks the EEPROM kit, says so and reads
 //                                    the memory (the transfer blocks the loop)
 // "Says so" is a line ("dialog", "transfer") written to the file that
-// QBOX_KITS_READY_FILE names, after the program's own "shown".
+// QBOX_KITS_READY_FILE names, beside the program's own "shown".
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
