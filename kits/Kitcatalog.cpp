@@ -28,10 +28,80 @@ namespace kits {
 
 namespace {
 
-// A panel of class Panel without set-up.
-template <class Panel>
+// ---- the set-up a row performs on its new panel ---------------------------------
+
+// Rows whose panel is docked as constructed.
+struct NoSetUp {};
+
+// The thermistor panel's variant.
+struct ThermistorSetUp {
+    int Channels;
+};
+
+// The voltage-channel panel's variant; CircuitPicture numbers the circuit
+// pictures (pictures::AdcCircuits).
+struct AdcSetUp {
+    int Channels;
+    bool Differential;
+    bool HighImpedance;
+    int CircuitPicture;
+};
+
+// The pH panel's variant and the caption the row gives it.
+struct PhSetUp {
+    bool AutomaticTemperatureCompensation;
+    const char* Caption;
+};
+
+void SetUp(platform::KitForm&, const NoSetUp&) {}
+
+void SetUp(TQBOXthrForm& panel, const ThermistorSetUp& setUp) { panel.SetVariant(setUp.Channels); }
+
+void SetUp(TQBOXadcForm& panel, const AdcSetUp& setUp) {
+    panel.SetVariant(setUp.Channels, setUp.Differential, setUp.HighImpedance, setUp.CircuitPicture);
+}
+
+void SetUp(TQBOXpHForm& panel, const PhSetUp& setUp) {
+    panel.SetVariant(setUp.AutomaticTemperatureCompensation);
+    panel.SetCaption(QString::fromLatin1(setUp.Caption));
+}
+
+constexpr NoSetUp AsBuilt{};
+
+constexpr ThermistorSetUp OneThermistor{.Channels = 1};
+constexpr ThermistorSetUp FourThermistors{.Channels = 4};
+
+constexpr int SingleEndedCircuit = 0;
+constexpr int DifferentialCircuit = 1;
+constexpr int HighImpedance1Circuit = 2;
+constexpr int HighImpedance2Circuit = 3;
+
+constexpr AdcSetUp Adc1SingleEnded{
+    .Channels = 1, .Differential = false, .HighImpedance = false, .CircuitPicture = SingleEndedCircuit};
+constexpr AdcSetUp Adc2SingleEnded{
+    .Channels = 2, .Differential = false, .HighImpedance = false, .CircuitPicture = SingleEndedCircuit};
+constexpr AdcSetUp Adc4SingleEnded{
+    .Channels = 4, .Differential = false, .HighImpedance = false, .CircuitPicture = SingleEndedCircuit};
+constexpr AdcSetUp Adc1Differential{
+    .Channels = 1, .Differential = true, .HighImpedance = false, .CircuitPicture = DifferentialCircuit};
+constexpr AdcSetUp Adc2Differential{
+    .Channels = 2, .Differential = true, .HighImpedance = false, .CircuitPicture = DifferentialCircuit};
+constexpr AdcSetUp Adc1HighImpedance{
+    .Channels = 1, .Differential = true, .HighImpedance = true, .CircuitPicture = HighImpedance1Circuit};
+constexpr AdcSetUp Adc2HighImpedance{
+    .Channels = 2, .Differential = true, .HighImpedance = true, .CircuitPicture = HighImpedance2Circuit};
+
+constexpr PhSetUp PhWithoutCompensation{.AutomaticTemperatureCompensation = false, .Caption = "pH via QBOX"};
+constexpr PhSetUp PhWithCompensation{.AutomaticTemperatureCompensation = true,
+                                     .Caption = "pH with automatic temperature compensation via QBOX"};
+
+// The factory of a row: a panel of class Panel with `owner` as owner, given
+// the row's set-up.
+template <class Panel, const auto& RowSetUp>
 platform::KitForm* Make(QWidget* owner) {
-    return new Panel(owner);
+    auto panel = std::make_unique<Panel>(owner);
+    SetUp(*panel, RowSetUp);
+    return panel.release();
 }
 
 // A hidden start-up form of class Form.
@@ -50,87 +120,43 @@ using pictures::ToolbarAdc1Diff, pictures::ToolbarAdc1Se, pictures::ToolbarAdc2D
 // tool bar), the panel factory with the row's set-up.
 const KitRow KitRows[] = {
     {"QBOXtoEEPROMMenuItem", "QBOX-&EEPROM", "EEPROMToolButton", ToolbarEeprom, nullptr, nullptr,
-     Make<TEEPROMForm>},
+     Make<TEEPROMForm, AsBuilt>},
     {"QBOXto1TempMenuItem", "QBOX-&Temp. 1 Ch.", "QBOX1tToolButton", ToolbarTemperature1, "N2", "ToolButton1",
-     Make<TQBOX1tForm>},
+     Make<TQBOX1tForm, AsBuilt>},
     {"QBOXto4TempMenuItem", "QBOX-Tem&p. 4 Ch.", "QBOX4tToolButton", ToolbarTemperature4, nullptr, nullptr,
-     Make<TQBOX4tForm>},
+     Make<TQBOX4tForm, AsBuilt>},
     {"QBOXadc1TherMenuItem", "QBOX-Temp. 1 T&hermistor ", "ToolButton6", ToolbarThermistor1, nullptr, nullptr,
-     [](QWidget* owner) -> platform::KitForm* {
-         auto panel = std::make_unique<TQBOXthrForm>(owner);
-         panel->SetVariant(1);
-         return panel.release();
-     }},
+     Make<TQBOXthrForm, OneThermistor>},
     {"QBOXadc4TherMenuItem", "QBOX-Temp. 4 The&rmistors", "ToolButton7", ToolbarThermistor4, nullptr, nullptr,
-     [](QWidget* owner) -> platform::KitForm* {
-         auto panel = std::make_unique<TQBOXthrForm>(owner);
-         panel->SetVariant(4);
-         return panel.release();
-     }},
-    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2", Make<TQBOX3ioForm>},
-    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr, Make<TQBOX6ioForm>},
+     Make<TQBOXthrForm, FourThermistors>},
+    {"QBOX3IOMenuItem", "QBOX-&3 I/O", "QBOX3ioToolButton", ToolbarIo3, "N3", "ToolButton2",
+     Make<TQBOX3ioForm, AsBuilt>},
+    {"QBOX6IOMenuItem", "QBOX-&6 I/O", "QBOX6ioToolButton", ToolbarIo6, nullptr, nullptr,
+     Make<TQBOX6ioForm, AsBuilt>},
     {"QBOXADCmax1236MenuItem", "QBOX-MAX-123&6", "QBOXmax1236ToolButton", ToolbarMax1236, "N4", "ToolButton3",
-     Make<TQBOXmax1236Form>},
+     Make<TQBOXmax1236Form, AsBuilt>},
     {"QBOXadc1TempMenuItem", "QBOX-ADC &1 S.E. Ch.", "QBOXadc1ToolButton", ToolbarAdc1Se, nullptr, nullptr,
-     [](QWidget* o) -> platform::KitForm* {
-         auto p = std::make_unique<TQBOXadcForm>(o);
-         p->SetVariant(1, false, false, 0);
-         return p.release();
-     }},
+     Make<TQBOXadcForm, Adc1SingleEnded>},
     {"QBOXadc2TempMenuItem", "QBOX-ADC &2 S.E. Ch.", "QBOXadc2ToolButton", ToolbarAdc2Se, nullptr, nullptr,
-     [](QWidget* o) -> platform::KitForm* {
-         auto p = std::make_unique<TQBOXadcForm>(o);
-         p->SetVariant(2, false, false, 0);
-         return p.release();
-     }},
+     Make<TQBOXadcForm, Adc2SingleEnded>},
     {"QBOXadc4TempMenuItem", "QBOX-ADC &4 S.E. Ch.", "QBOXadc4ToolButton", ToolbarAdc4Se, nullptr, nullptr,
-     [](QWidget* o) -> platform::KitForm* {
-         auto p = std::make_unique<TQBOXadcForm>(o);
-         p->SetVariant(4, false, false, 0);
-         return p.release();
-     }},
+     Make<TQBOXadcForm, Adc4SingleEnded>},
     {"QBOXadc1diffChMenuItem", "QBOX-ADC 1 &DIFF Ch. ", "QBOXadc1diffToolButton", ToolbarAdc1Diff, nullptr,
-     nullptr, [](QWidget* o) -> platform::KitForm* {
-         auto p = std::make_unique<TQBOXadcForm>(o);
-         p->SetVariant(1, true, false, 1);
-         return p.release();
-     }},
+     nullptr, Make<TQBOXadcForm, Adc1Differential>},
     {"QBOXadc2diffChMenuItem", "QBOX-ADC 2 DI&FF Ch. ", "QBOXadc4diffToolButton", ToolbarAdc2Diff, nullptr,
-     nullptr, [](QWidget* o) -> platform::KitForm* {
-         auto p = std::make_unique<TQBOXadcForm>(o);
-         p->SetVariant(2, true, false, 1);
-         return p.release();
-     }},
+     nullptr, Make<TQBOXadcForm, Adc2Differential>},
     {"QBOXpHMenuItem", "QBOX-&pH", "QBOXpHToolButton", ToolbarPh, "N1", "ToolButton8",
-     [](QWidget* owner) -> platform::KitForm* {
-         auto panel = std::make_unique<TQBOXpHForm>(owner);
-         panel->SetVariant(false);
-         panel->SetCaption(QStringLiteral("pH via QBOX"));
-         return panel.release();
-     }},
+     Make<TQBOXpHForm, PhWithoutCompensation>},
     {"QBOXpHATCMenuItem", "QBOX-pH + &ATC", "QBOXpHATCToolButton", ToolbarPhAtc, nullptr, nullptr,
-     [](QWidget* owner) -> platform::KitForm* {
-         auto panel = std::make_unique<TQBOXpHForm>(owner);
-         panel->SetVariant(true);
-         panel->SetCaption(QStringLiteral("pH with automatic temperature compensation via QBOX"));
-         return panel.release();
-     }},
+     Make<TQBOXpHForm, PhWithCompensation>},
     {"QBOX1HiImMenuItem", "QBOX-1 Hi. &Im. Ch.", "QBOXadc1hiImToolButton", ToolbarHiIm1, "N5", "ToolButton11",
-     [](QWidget* o) -> platform::KitForm* {
-         auto p = std::make_unique<TQBOXadcForm>(o);
-         p->SetVariant(1, true, true, 2);
-         return p.release();
-     }},
+     Make<TQBOXadcForm, Adc1HighImpedance>},
     {"QBOX2HiImMenuItem", "QBOX-2 Hi. I&m. Ch.", "QBOXadc2hiImToolButton", ToolbarHiIm2, nullptr, nullptr,
-     [](QWidget* o) -> platform::KitForm* {
-         auto p = std::make_unique<TQBOXadcForm>(o);
-         p->SetVariant(2, true, true, 3);
-         return p.release();
-     }},
+     Make<TQBOXadcForm, Adc2HighImpedance>},
     {"QBOX3countersMenuItem", "QBOX-3 C&ounters", "QBOX3countersToolButton", ToolbarCounters3, "N6",
-     "ToolButton4", Make<TQBOX3CountersForm>},
+     "ToolButton4", Make<TQBOX3CountersForm, AsBuilt>},
     {"QBOX3timersMenuItem", "QBOX-3 Timer&s", "QBOX3timersToolButton", ToolbarTimers3, nullptr, nullptr,
-     Make<TQBOX3timersForm>},
+     Make<TQBOX3timersForm, AsBuilt>},
     {"ExitMenuItem", "E&xit", nullptr, nullptr, "N7", nullptr, nullptr, RowAction::CloseWindow, "Ctrl+X"},
 };
 

@@ -2,17 +2,20 @@
 // the main window builds its Kits menu, its tool bar and their handlers; and
 // beside it the list of the hidden forms the program builds at start-up.
 //
-// What a new kit panel adds (nothing else changes: no CMake, shell or test
-// support edit):
+// The files a new kit touches (the build finds the new files by their folder,
+// the main window and its tests read the table; no CMake or shell edit):
 //   1. its unit: kits/measurement/ or kits/digital/ Tqboxxxform.h and .cpp
 //      (header pattern: the top of Kitpanel.h) and its form forms/Tqboxxxform.ui;
-//   2. in Kitcatalog.cpp: the include of its header and the factory of its
-//      row (rows) in KitRows: Make<TQBOXxxForm>, or a lambda that builds the
-//      panel and performs the row's set-up (SetVariant, caption);
-//   3. when its form is one of the hidden start-up forms: its factory in
-//      StartupForms (Kitcatalog.cpp), at its place in the order;
-//   4. its tests under tests/kits/ (found by name; its log counters are reset
-//      between tests through the registry in Samplelog.h).
+//   2. its tool-bar picture: resources/pictures/toolbar/<name>.svg (32 x 32),
+//      its line in resources/pictures.qrc and its Toolbar... constant in
+//      resources/Pictures.h;
+//   3. kits/Kitcatalog.cpp: the include of its header and its row (rows) in
+//      KitRows, with the factory Make<TQBOXxxForm, SetUp>: AsBuilt, or a named
+//      set-up constant (a set-up struct and its SetUp function when the kit
+//      has a variant of a new kind); when its form is one of the hidden
+//      start-up forms, also its entry in StartupForms, at its place in the order;
+//   4. its tests: tests/kits/<Name>Test.cpp (found by name; its log counters
+//      are reset between tests through the registry in Samplelog.h).
 #pragma once
 
 #include <QWidget>
@@ -38,7 +41,7 @@ struct KitRow {
     const char* MenuItem;       // object name of the Kits menu item
     const char* Caption;        // its caption, exactly as shown (some end in a blank)
     const char* ToolButton;     // object name of the tool button; null: none
-    const char* Picture;        // the tool button's picture (pictures::Toolbar...)
+    const char* Picture;        // the tool button's picture (a pictures::Toolbar... constant)
     const char* MenuSeparator;  // the menu separator just before this row; null: none
     const char* ToolSeparator;  // the tool-bar separator just before this row; null: none
     PanelFactory Create;        // null: the row's panel is not part of this build

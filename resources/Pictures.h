@@ -7,7 +7,8 @@
 
 namespace pictures {
 
-// Tool-bar pictures, 32 x 32, one per kit button; the kit table names them.
+// Tool-bar pictures, 32 x 32, one per kit button. The kit table (Kitcatalog.h)
+// gives each to its button, and the artwork checks read them from there.
 inline constexpr const char* ToolbarEeprom = ":/pictures/toolbar/eeprom.svg";
 inline constexpr const char* ToolbarTemperature1 = ":/pictures/toolbar/temperature-1.svg";
 inline constexpr const char* ToolbarTemperature4 = ":/pictures/toolbar/temperature-4.svg";
@@ -27,29 +28,6 @@ inline constexpr const char* ToolbarHiIm1 = ":/pictures/toolbar/hi-im-1.svg";
 inline constexpr const char* ToolbarHiIm2 = ":/pictures/toolbar/hi-im-2.svg";
 inline constexpr const char* ToolbarCounters3 = ":/pictures/toolbar/counters-3.svg";
 inline constexpr const char* ToolbarTimers3 = ":/pictures/toolbar/timers-3.svg";
-// All of them, for the artwork checks.
-inline constexpr int ToolbarCount = 19;
-inline constexpr const char* Toolbar[ToolbarCount] = {
-    ToolbarEeprom,
-    ToolbarTemperature1,
-    ToolbarTemperature4,
-    ToolbarThermistor1,
-    ToolbarThermistor4,
-    ToolbarIo3,
-    ToolbarIo6,
-    ToolbarMax1236,
-    ToolbarAdc1Se,
-    ToolbarAdc2Se,
-    ToolbarAdc4Se,
-    ToolbarAdc1Diff,
-    ToolbarAdc2Diff,
-    ToolbarPh,
-    ToolbarPhAtc,
-    ToolbarHiIm1,
-    ToolbarHiIm2,
-    ToolbarCounters3,
-    ToolbarTimers3,
-};
 
 inline constexpr const char* ProgramIcon = ":/pictures/qbox-kits.svg";
 inline constexpr const char* About = ":/pictures/about.svg";

@@ -2,6 +2,7 @@
 // onto one PNG: contact_sheet OUTPUT.png [SCALE]
 // SCALE (1 to 4, default 1) renders the whole sheet at that device pixel ratio,
 // to inspect the pictures as a high-density screen shows them.
+#include "Kitcatalog.h"
 #include "Pictures.h"
 
 #include <QFont>
@@ -39,9 +40,10 @@ std::vector<Row> Rows() {
     std::vector<Row> rows;
     Row bar{QStringLiteral("Tool bar, 32 px, on 39 x 38 buttons"), {}, 70};
     Row bar2{QStringLiteral("Tool bar at twice the pixels"), {}, 80};
-    for (const char* path : pictures::Toolbar) {
-        bar.items.push_back({path, 32, 32});
-        bar2.items.push_back({path, 32, 32, 2.0});
+    for (const kits::KitRow& row : kits::KitTable()) {
+        if (!row.ToolButton) continue;
+        bar.items.push_back({row.Picture, 32, 32});
+        bar2.items.push_back({row.Picture, 32, 32, 2.0});
     }
     rows.push_back(bar);
     rows.push_back(bar2);

@@ -1,6 +1,7 @@
 // Every picture the windows name exists in the resources, is a valid SVG
 // drawn for its pixel size, and renders through Picture() at its size and at
 // twice the pixels.
+#include "Kitcatalog.h"
 #include "Pictures.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,17 @@ struct Entry {
 
 void PrintTo(const Entry& e, std::ostream* out) { *out << e.path << " " << e.width << "x" << e.height; }
 
+// The tool-bar pictures, as the kit table gives them to its buttons.
+std::vector<const char*> ToolbarPictures() {
+    std::vector<const char*> paths;
+    for (const kits::KitRow& row : kits::KitTable())
+        if (row.ToolButton) paths.push_back(row.Picture);
+    return paths;
+}
+
 std::vector<Entry> AllPictures() {
     std::vector<Entry> all;
-    for (const char* path : pictures::Toolbar) all.push_back({path, 32, 32});
+    for (const char* path : ToolbarPictures()) all.push_back({path, 32, 32});
     all.push_back({pictures::ProgramIcon, 64, 64});
     all.push_back({pictures::About, 96, 96});
     for (const char* path : {pictures::KitTemperature1, pictures::KitTemperature4, pictures::KitMax1236,
@@ -170,10 +179,10 @@ TEST(Pictures, StatesAndKitsLookDifferent) {
                 << "circuits " << i << " and " << j;
         }
     }
-    for (int i = 0; i < pictures::ToolbarCount; ++i) {
-        for (int j = i + 1; j < pictures::ToolbarCount; ++j) {
-            EXPECT_NE(Rendered(pictures::Toolbar[i], 32, 32), Rendered(pictures::Toolbar[j], 32, 32))
-                << pictures::Toolbar[i] << " and " << pictures::Toolbar[j];
+    const std::vector<const char*> toolbar = ToolbarPictures();
+    for (std::size_t i = 0; i < toolbar.size(); ++i) {
+        for (std::size_t j = i + 1; j < toolbar.size(); ++j) {
+            EXPECT_NE(Rendered(toolbar[i], 32, 32), Rendered(toolbar[j], 32, 32)) << toolbar[i] << " and " << toolbar[j];
         }
     }
 }

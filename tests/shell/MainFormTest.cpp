@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
@@ -20,6 +22,9 @@
 #include "Kitcatalog.h"
 #include "Pictures.h"
 #include "Tkitsmainform.h"
+#include "Tqboxadcform.h"
+#include "Tqboxphform.h"
+#include "Tqboxthrform.h"
 #include "Widgets.h"
 
 namespace {
@@ -261,6 +266,51 @@ TEST(MainForm, KitRowsWithAPanelDockIt) {
         EXPECT_EQ(typeid(*form.KitForm()), typeid(*alone));
         EXPECT_EQ(form.windowTitle(), alone->Caption());
         EXPECT_EQ(form.KitForm()->parentWidget(), form.DockPanel());
+    }
+}
+
+// The rows with a set-up dock their panel set up as the Kits menu lists it:
+// the thermistor panel's channels; the voltage-channel panel's channels,
+// differential and high-impedance flags and circuit picture; the pH panel's
+// temperature compensation and caption.
+TEST(MainForm, RowsWithASetUpDockTheirPanelSoSetUp) {
+    TKitsMainForm form;
+    form.show();
+    const auto dock = [&form](int row) {
+        form.findChild<QAction*>(kits::KitTable()[static_cast<std::size_t>(row - 1)].MenuItem)->trigger();
+        return form.KitForm();
+    };
+    for (const auto& [row, channels] : {std::pair{4, 1}, std::pair{5, 4}}) {
+        auto* panel = dynamic_cast<TQBOXthrForm*>(dock(row));
+        ASSERT_NE(panel, nullptr) << "row " << row;
+        EXPECT_EQ(panel->Channels(), channels) << "row " << row;
+    }
+    struct AdcCase {
+        int row, channels;
+        bool differential, highImpedance;
+        int circuit;
+    };
+    for (const AdcCase c : {AdcCase{9, 1, false, false, 0}, AdcCase{10, 2, false, false, 0},
+                            AdcCase{11, 4, false, false, 0}, AdcCase{12, 1, true, false, 1},
+                            AdcCase{13, 2, true, false, 1}, AdcCase{16, 1, true, true, 2},
+                            AdcCase{17, 2, true, true, 3}}) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        auto* panel = dynamic_cast<TQBOXadcForm*>(dock(c.row));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Channels(), c.channels);
+        EXPECT_EQ(panel->Differential(), c.differential);
+        EXPECT_EQ(panel->HighImpedance(), c.highImpedance);
+        const QPixmap shown = panel->findChild<QLabel*>("CircuitImage")->pixmap();
+        const QPixmap expected =
+            pictures::Picture(pictures::AdcCircuits[c.circuit], 96, 96, shown.devicePixelRatio());
+        EXPECT_TRUE(shown.toImage() == expected.toImage()) << "not circuit picture " << c.circuit;
+    }
+    for (const auto& [row, atc, caption] :
+         {std::tuple{14, false, "pH via QBOX"}, std::tuple{15, true, "pH with automatic temperature compensation via QBOX"}}) {
+        auto* panel = dynamic_cast<TQBOXpHForm*>(dock(row));
+        ASSERT_NE(panel, nullptr) << "row " << row;
+        EXPECT_EQ(panel->HasAtc(), atc) << "row " << row;
+        EXPECT_EQ(form.windowTitle(), QString::fromLatin1(caption)) << "row " << row;
     }
 }
 
