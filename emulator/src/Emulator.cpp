@@ -91,19 +91,22 @@ void Emulator::UseFrontEnd(std::unique_ptr<AnalogFrontEnd> front) {
     converter.SetFrontEnd(frontEnd_ ? *frontEnd_ : static_cast<const AnalogFrontEnd&>(settableInputs));
 }
 
+// The emulator, its lock and its signal are never destroyed: a program's own
+// static objects may still close their handles while the process exits,
+// after this library's statics would have been torn down.
 std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::condition_variable& Arrived() {
-    static std::condition_variable arrived;
-    return arrived;
+    static auto* arrived = new std::condition_variable;
+    return *arrived;
 }
 
 Emulator& Instance() {
-    static Emulator emulator;
-    return emulator;
+    static auto* emulator = new Emulator;
+    return *emulator;
 }
 
 Emulator& Access() {

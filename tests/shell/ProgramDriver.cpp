@@ -63,6 +63,7 @@ void LogTemperature(startup::ProgramForms& forms) {
     // One board whose thermometer converts at once, so that every sample reads it.
     qboxemu_reset();
     qboxemu_insert_board(0);
+    qboxemu_set_thermometer_timing(TQBOX1tForm::SensorPin, 0, 0);
     qboxemu_set_temperature(TQBOX1tForm::SensorPin, 23.5);
     Choose(forms, "QBOXto1TempMenuItem");
     auto* panel = qobject_cast<TQBOX1tForm*>(forms.MainForm->KitForm());
