@@ -1,7 +1,8 @@
 // A HID library for tests that forwards every entry point to the board
 // emulator. It counts the enumerations, so a test can see how often a search
 // builds the device list; it can make every read fail (-1) while writes still
-// go through, a board whose interface breaks on reads only; built with
+// go through, a board whose interface breaks on reads only; it can cut the
+// next report read short and make the board fall silent right after; built with
 // QBOX_BOARD_NODE, it lists the first
 // board at that device node path (a character device such as /dev/null), as
 // hidraw lists a real board, so that the program treats it as a device shared
@@ -19,6 +20,7 @@ namespace {
 
 int g_enumerations = 0;
 std::atomic<bool> g_readsFail{false};
+std::atomic<bool> g_shortThenSilent{false};
 #ifdef QBOX_BOARD_NODE
 std::string g_boardPath;  // the emulator's path of the board listed at QBOX_BOARD_NODE
 #endif
@@ -52,6 +54,8 @@ extern "C" {
 __attribute__((visibility("default"))) int forwardinghid_enumerations() { return g_enumerations; }
 __attribute__((visibility("default"))) void forwardinghid_reset() { g_enumerations = 0; }
 __attribute__((visibility("default"))) void forwardinghid_set_reads_fail(int fail) { g_readsFail = fail != 0; }
+// The next report read gives one byte only, and the board falls silent then.
+__attribute__((visibility("default"))) void forwardinghid_short_report_then_silence() { g_shortThenSilent = true; }
 
 int hid_init() { return Forward<int (*)()>("hid_init")(); }
 
@@ -107,8 +111,13 @@ int hid_write(hid_device* device, const unsigned char* data, size_t length) {
 
 int hid_read_timeout(hid_device* device, unsigned char* data, size_t length, int milliseconds) {
     if (g_readsFail) return -1;
-    return Forward<int (*)(hid_device*, unsigned char*, size_t, int)>("hid_read_timeout")(device, data, length,
-                                                                                          milliseconds);
+    const int got = Forward<int (*)(hid_device*, unsigned char*, size_t, int)>("hid_read_timeout")(
+        device, data, length, milliseconds);
+    if (got > 1 && g_shortThenSilent.exchange(false)) {
+        Forward<void (*)(int)>("qboxemu_set_silent")(1);
+        return 1;
+    }
+    return got;
 }
 
 const wchar_t* hid_error(hid_device* device) {
