@@ -3,10 +3,10 @@
 // builds the device list; it can make every read fail (-1) while writes still
 // go through, a board whose interface breaks on reads only; it can cut the
 // next report read short and make the board fall silent right after; built with
-// QBOX_BOARD_NODE, it lists the first
-// board at that device node path (a character device such as /dev/null), as
-// hidraw lists a real board, so that the program treats it as a device shared
-// by every program on the machine.
+// QBOX_BOARD_AT_NODE, it lists the first board at the path that the
+// environment variable QBOX_BOARD_NODE names (a file that each test program
+// makes for itself), as hidraw lists a real board at its device node, so that
+// the program treats it as a device shared by every program on the machine.
 #include <dlfcn.h>
 #include <hidapi/hidapi.h>
 
@@ -21,8 +21,14 @@ namespace {
 int g_enumerations = 0;
 std::atomic<bool> g_readsFail{false};
 std::atomic<bool> g_shortThenSilent{false};
-#ifdef QBOX_BOARD_NODE
-std::string g_boardPath;  // the emulator's path of the board listed at QBOX_BOARD_NODE
+#ifdef QBOX_BOARD_AT_NODE
+std::string g_boardPath;  // the emulator's path of the board listed at the node
+
+// The node the board is listed at; null when QBOX_BOARD_NODE is not set.
+const char* BoardNode() {
+    const char* node = std::getenv("QBOX_BOARD_NODE");
+    return node && *node ? node : nullptr;
+}
 #endif
 
 void* Emulator() {
@@ -72,11 +78,11 @@ hid_device_info* hid_enumerate(unsigned short vendor, unsigned short product) {
         copy->serial_number = copy->manufacturer_string = copy->product_string = nullptr;
         copy->next = nullptr;
         const char* path = info->path ? info->path : "";
-#ifdef QBOX_BOARD_NODE
-        if (!boardListed && info->vendor_id == 0xFF00 && info->product_id == 0xFF00) {
+#ifdef QBOX_BOARD_AT_NODE
+        if (BoardNode() && !boardListed && info->vendor_id == 0xFF00 && info->product_id == 0xFF00) {
             boardListed = true;
             g_boardPath = path;
-            path = QBOX_BOARD_NODE;
+            path = BoardNode();
         }
 #endif
         copy->path = strdup(path);
@@ -97,8 +103,8 @@ void hid_free_enumeration(hid_device_info* list) {
 }
 
 hid_device* hid_open_path(const char* path) {
-#ifdef QBOX_BOARD_NODE
-    if (path && std::strcmp(path, QBOX_BOARD_NODE) == 0) path = g_boardPath.c_str();
+#ifdef QBOX_BOARD_AT_NODE
+    if (path && BoardNode() && std::strcmp(path, BoardNode()) == 0) path = g_boardPath.c_str();
 #endif
     return Forward<hid_device* (*)(const char*)>("hid_open_path")(path);
 }
