@@ -39,7 +39,6 @@ void Board::Reset() {
     transfersFail_ = false;
     delayNextUs_ = 0;
     late_.clear();
-    lateDueUs_ = 0;
     bus_.Reset();
 }
 
@@ -73,14 +72,15 @@ void Board::Command(unsigned char command, unsigned char data) {
             const InputReport answer{static_cast<unsigned char>(answerPort << 4 | (command & 0x0F)),
                                      static_cast<unsigned char>(wire & data)};
             ReleaseLateAnswers();
-            if (late_.empty() && delayNextUs_ > 0) {
+            if (late_.empty() && delayNextUs_ == 0) {
+                Deliver(answer);
+                break;
+            }
+            if (late_.empty()) {
                 lateDueUs_ = clock_.Now() + delayNextUs_;
                 delayNextUs_ = 0;
             }
-            if (late_.empty() && lateDueUs_ <= clock_.Now())
-                Deliver(answer);
-            else
-                late_.push_back(answer);  // behind the held-up one
+            late_.push_back(answer);  // held up, or behind the held-up one
             break;
         }
         default:

@@ -120,7 +120,7 @@ private:
     bool transfersFail_ = false;
     Micros delayNextUs_ = 0;
     std::vector<InputReport> late_;  // held-up answers, oldest first
-    Micros lateDueUs_ = 0;
+    Micros lateDueUs_ = 0;           // when they come
 };
 
 }  // namespace qboxemu
