@@ -221,14 +221,17 @@ TEST_F(FaultTest, ConfusedBoardIsAskedOnceASecondNotAtEveryTransaction) {
 // the read gave up, and the line changes meanwhile. Every later read gives
 // the new level or no answer, never the late answer, however long the late
 // answer and its repeats sit in the queue; within a few seconds the reads are
-// answered again.
+// answered again. A board polled every 120 ms says nothing during the wait,
+// so the reads after it are not held back as after a confused board's.
 TEST_F(FaultTest, LateAnswerIsNeverTakenForALaterRead) {
-    for (long pollMs : {1L, 10L}) {
+    for (long pollMs : {1L, 10L, 120L}) {
         for (long gapMs : {0L, 60L, 1500L, 6000L}) {
             SCOPED_TRACE(testing::Message() << "poll " << pollMs << " ms, next read " << gapMs << " ms later");
             Restart(pollMs);
             OpenBoard();
+            qboxemu_advance_us(pollMs * 1000);  // a report to start from
             ASSERT_EQ(HidReadBit(&Record, 0, 3), 1);
+            qboxemu_advance_us(pollMs * 1000);
             qboxemu_delay_next_answer_us(150'000);
             EXPECT_EQ(HidReadBit(&Record, 0, 3), 0);
             ASSERT_EQ(Record.UnansweredReads, 1u);
@@ -249,7 +252,9 @@ TEST_F(FaultTest, LateAnswerIsNeverTakenForALaterRead) {
             }
             EXPECT_EQ(oldLevel, 0);
             EXPECT_GT(answered, 0);
-            EXPECT_TRUE(lastAnswered);
+            if (pollMs < HidAnswerWaitMs) {
+                EXPECT_TRUE(lastAnswered);  // answered steadily again
+            }
         }
     }
 }
