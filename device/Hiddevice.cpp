@@ -18,6 +18,8 @@ namespace {
 constexpr std::uint32_t MaxInterfaceIndex = 256;  // member indexes 0..255 are searched
 // Reports looked at for one answer at most, however fast they come.
 constexpr int MaxAnswerReads = 1024;
+// Input reports the system queues per open device at most.
+constexpr int MaxQueuedReports = 64;
 
 hid::Device* DeviceOf(const HidDevice* record) {
     return reinterpret_cast<hid::Device*>(record->Handle);
@@ -55,6 +57,7 @@ HidHandle OpenEntry(const hid::Entry& entry, HidDevice* record, hid::OpenFailure
     record->Answering = HidAnswering::Yes;
     record->LastRequest = 0;
     record->AskAgainAtUs = 0;
+    record->LateAnswerUntilUs = {};
     return record->Handle;
 }
 
@@ -73,6 +76,7 @@ HidDevice& HidDevice::operator=(HidDevice&& other) noexcept {
     Answering = std::exchange(other.Answering, HidAnswering::Yes);
     LastRequest = std::exchange(other.LastRequest, 0);
     AskAgainAtUs = std::exchange(other.AskAgainAtUs, 0);
+    LateAnswerUntilUs = std::exchange(other.LateAnswerUntilUs, {});
     return *this;
 }
 
@@ -169,24 +173,65 @@ int MillisLeft(std::int64_t deadlineUs) {
     return static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, HidAnswerWaitMs));
 }
 
-// One input report within waitMs; a failure marks the record lost.
+bool IsReadCommand(std::uint8_t command) {
+    const int code = command & 0x0F;
+    return code == HidCmdReadBit || code == HidCmdReadBitAlt;
+}
+
+// Where the record keeps until when a late answer with this read command
+// byte may come.
+std::int64_t& LateAnswerUntil(HidDevice* record, std::uint8_t command) {
+    return record->LateAnswerUntilUs[static_cast<std::size_t>((command >> 4) << 1 | (command & 1))];
+}
+
+// One input report within waitMs; a failure marks the record lost. A late
+// answer read here is no longer awaited.
 hid::ReadResult Read(HidDevice* record, std::uint8_t report[hid::ReportSize], int waitMs) {
     const hid::ReadResult result = hid::ReadReport(DeviceOf(record), report, waitMs);
     if (result == hid::ReadResult::Failed) record->Lost = true;
+    if (result == hid::ReadResult::Report && IsReadCommand(report[1])) LateAnswerUntil(record, report[1]) = 0;
     return result;
 }
 
-// The first whole report within waitMs (0: only one already queued).
+// The first whole report within waitMs (0: only one already queued), short
+// reports dropped within the same wait.
 hid::ReadResult FirstReport(HidDevice* record, std::uint8_t report[hid::ReportSize], int waitMs) {
-    hid::ReadResult result = Read(record, report, waitMs);
-    if (result != hid::ReadResult::Short) return result;
-    // A short report is dropped; the wait goes on from here.
     const std::int64_t deadline = NowUs() + waitMs * std::int64_t{1000};
+    hid::ReadResult result = Read(record, report, waitMs);
     for (int i = 0; i < MaxAnswerReads && result == hid::ReadResult::Short; ++i) {
         result = Read(record, report, MillisLeft(deadline));
         if (result == hid::ReadResult::Short && NowUs() >= deadline) return hid::ReadResult::Timeout;
     }
     return result == hid::ReadResult::Short ? hid::ReadResult::Timeout : result;
+}
+
+// The board's next report after the ones queued now, which are dropped: the
+// board repeats its last report, so that one tells what it answered last.
+hid::ReadResult NextFreshReport(HidDevice* record, std::uint8_t report[hid::ReportSize]) {
+    for (int i = 0; i < MaxQueuedReports; ++i) {
+        const hid::ReadResult result = Read(record, report, 0);
+        if (result == hid::ReadResult::Failed) return result;
+        if (result == hid::ReadResult::Timeout) break;
+    }
+    return FirstReport(record, report, HidAnswerWaitMs);
+}
+
+// The request byte that the report taken first leads to: the other code
+// than the one it answered, so that the answer can be told from older ones.
+std::uint8_t RequestAfter(const std::uint8_t report[hid::ReportSize], std::uint8_t port) {
+    const std::uint8_t code = (report[1] & 0x0F) == HidCmdReadBit ? HidCmdReadBitAlt : HidCmdReadBit;
+    return CommandByte(port, code);
+}
+
+// An earlier request with this byte that went unanswered: none, its late
+// answer may still come (a request with the byte now could take it for its
+// own), or its time is up.
+enum class LateAnswer { None, Awaited, Overdue };
+
+LateAnswer LateAnswerFor(HidDevice* record, std::uint8_t command) {
+    const std::int64_t until = LateAnswerUntil(record, command);
+    if (until == 0) return LateAnswer::None;
+    return NowUs() < until ? LateAnswer::Awaited : LateAnswer::Overdue;
 }
 
 }  // namespace
@@ -210,9 +255,23 @@ std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit) 
         NowUs() < record->AskAgainAtUs)
         return NoAnswer(record);
 
-    // Asking with the other code lets the answer be told from older queued ones.
-    const std::uint8_t code = (report[1] & 0x0F) == HidCmdReadBit ? HidCmdReadBitAlt : HidCmdReadBit;
-    const std::uint8_t command = CommandByte(port, code);
+    std::uint8_t command = RequestAfter(report, port);
+    if (LateAnswerFor(record, command) == LateAnswer::Overdue) {
+        // The late answer did not come in time, yet it or its repeats may be
+        // queued: the board's next report, after them, chooses the code.
+        LateAnswerUntil(record, command) = 0;
+        const hid::ReadResult fresh = NextFreshReport(record, report);
+        if (fresh != hid::ReadResult::Report) {
+            if (fresh == hid::ReadResult::Timeout) record->Answering = HidAnswering::Silent;
+            return NoAnswer(record);
+        }
+        command = RequestAfter(report, port);
+        // Nothing older is queued now, and the request differs from the
+        // board's last report.
+        if (LateAnswerFor(record, command) == LateAnswer::Overdue) LateAnswerUntil(record, command) = 0;
+    }
+    if (LateAnswerFor(record, command) == LateAnswer::Awaited) return NoAnswer(record);
+
     if (!Send(record, command, Mask(bit))) return NoAnswer(record);  // the request never left
     record->LastRequest = command;
 
@@ -232,6 +291,7 @@ std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit) 
     }
     record->Answering = heard ? HidAnswering::Confused : HidAnswering::Silent;
     record->AskAgainAtUs = NowUs() + HidConfusedAskMs * std::int64_t{1000};
+    LateAnswerUntil(record, command) = NowUs() + HidLateAnswerMs * std::int64_t{1000};
     return NoAnswer(record);
 }
 

@@ -2,6 +2,7 @@
 // interfaces, opening it, and exchanging its three-byte line reports.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,10 @@ struct HidDevice {
     HidAnswering Answering = HidAnswering::Yes;
     std::uint8_t LastRequest = 0;
     std::int64_t AskAgainAtUs = 0;
+    // Read requests that went unanswered, by command byte (port and code 6
+    // or 7): until when (steady clock) their late answer may still come; 0
+    // when none is awaited. See HidReadBit.
+    std::array<std::int64_t, 32> LateAnswerUntilUs{};
 };
 
 // True when the record holds an open interface.
@@ -69,15 +74,20 @@ int HidWriteBit2(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::ui
 int HidWriteLevel(HidDevice* record, std::uint8_t port, std::uint8_t bit, std::uint8_t level);
 // 1 when the line reads high; 0 when it reads low or no answer came, which
 // counts on the record (UnansweredReads). While the board answers, the first
-// report and then the answer are each awaited up to HidAnswerWaitMs, stale
-// and foreign reports counting against the same bound; once a read got no
-// answer, reads send their request only when the board speaks again (or, for
-// a board that speaks but does not answer, once every HidConfusedAskMs), and
-// give no answer at once otherwise (I2CDriver::BeginTransaction also lets a
-// confused board be asked again).
+// report and then the answer are each awaited up to HidAnswerWaitMs, stale,
+// short and foreign reports counting against the same bound; once a read got
+// no answer, reads send their request only when the board speaks again (or,
+// for a board that speaks but does not answer, once every HidConfusedAskMs),
+// and give no answer at once otherwise.
+// The answer to an unanswered request may still come later: until it has been
+// read, or HidLateAnswerMs have passed, a read that would send the same
+// command byte (and so could take that answer for its own) gives no answer at
+// once and sends nothing; after that time the reports queued meanwhile are
+// dropped and the board's next report chooses the request's code.
 std::uint8_t HidReadBit(HidDevice* record, std::uint8_t port, std::uint8_t bit);
 inline constexpr int HidAnswerWaitMs = 100;
 inline constexpr int HidConfusedAskMs = 1000;
+inline constexpr int HidLateAnswerMs = 1000;
 
 // Diagnostics for a developer at a terminal.
 void HidPrintLastError();

@@ -38,9 +38,6 @@ void I2CDriver::DataHigh() { Port->ReleaseData(); }
 bool I2CDriver::ReadData() { return Port->ReadData() != 0; }
 
 void I2CDriver::BeginTransaction() {
-    // A board that spoke without answering is asked again at the first line
-    // read of every transaction, not only once a second.
-    Port->Device.AskAgainAtUs = 0;
     FOpenAtBegin = Opened;
     FOpensAtBegin = FOpens;
     FReadsAtBegin = Port->Device.UnansweredReads;

@@ -36,8 +36,9 @@ public:
     // starts the record; TransactionFailed then tells whether the driver was
     // closed or reopened since, the board failed outright, a line read got no
     // answer, or an address byte sent with WriteAddress was not acknowledged.
-    // Watching sends nothing on the wire; a board that speaks without
-    // answering is asked again at the first line read after BeginTransaction.
+    // Watching sends nothing on the wire and waits for nothing: a board
+    // that gave no answer is asked again as HidReadBit says (once a second
+    // when it speaks without answering), not at every transaction.
     void BeginTransaction();
     bool TransactionFailed() const;
     // WriteByte for a chip's address byte: a missing acknowledge (no chip at

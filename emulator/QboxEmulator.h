@@ -84,6 +84,10 @@ void qboxemu_set_read_fails(int fails);
  * code 6 or 7, so it never repeats a read request. The sequence is the same
  * after every qboxemu_reset. */
 void qboxemu_set_garbage(int on);
+/* The board is held up once: the answer to the next read request comes
+ * us microseconds late (answers to requests sent meanwhile follow it, in
+ * order); until it comes the board keeps delivering its current report. */
+void qboxemu_delay_next_answer_us(long long us);
 /* Puts one input report [0x00, byte1, byte2] into the queue of every open
  * board handle and makes it the board's current input report. */
 void qboxemu_inject_input_report(unsigned char byte1, unsigned char byte2);

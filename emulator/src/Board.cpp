@@ -37,6 +37,8 @@ void Board::Reset() {
     garbage_ = false;
     garbageState_ = 1;
     transfersFail_ = false;
+    delayNextUs_ = 0;
+    late_.clear();
     bus_.Reset();
 }
 
@@ -67,8 +69,18 @@ void Board::Command(unsigned char command, unsigned char data) {
             for (int bit = 0; bit < 8; ++bit)
                 if (Level(port, bit)) wire |= static_cast<unsigned char>(1u << bit);
             const int answerPort = (port + answerOffset_) & 15;
-            Deliver(InputReport{static_cast<unsigned char>(answerPort << 4 | (command & 0x0F)),
-                                static_cast<unsigned char>(wire & data)});
+            const InputReport answer{static_cast<unsigned char>(answerPort << 4 | (command & 0x0F)),
+                                     static_cast<unsigned char>(wire & data)};
+            ReleaseLateAnswers();
+            if (late_.empty() && delayNextUs_ == 0) {
+                Deliver(answer);
+                break;
+            }
+            if (late_.empty()) {
+                lateDueUs_ = clock_.Now() + delayNextUs_;
+                delayNextUs_ = 0;
+            }
+            late_.push_back(answer);  // held up, or behind the held-up one
             break;
         }
         default:
@@ -138,20 +150,36 @@ void Board::Deliver(InputReport r) {
 }
 
 void Board::CatchUp(ReportQueue& queue) {
+    ReleaseLateAnswers();
+    CatchUpTo(queue, clock_.Now());
+}
+
+void Board::CatchUpTo(ReportQueue& queue, Micros until) {
     if (intervalUs_ <= 0) return;
-    const Micros now = clock_.Now();
     if (silent_) {
-        queue.lastDeliveryUs = now;
+        queue.lastDeliveryUs = std::max(queue.lastDeliveryUs, until);
         return;
     }
-    const Micros due = (now - queue.lastDeliveryUs) / intervalUs_;
+    const Micros due = (until - queue.lastDeliveryUs) / intervalUs_;
     if (due <= 0) return;
     for (Micros i = 0; i < due && !queue.Full(); ++i) queue.Push(OnTheWire(current_));
     queue.lastDeliveryUs += due * intervalUs_;
 }
 
 void Board::CatchUpAll() {
-    for (ReportQueue* q : queues_) CatchUp(*q);
+    ReleaseLateAnswers();
+    for (ReportQueue* q : queues_) CatchUpTo(*q, clock_.Now());
+}
+
+void Board::ReleaseLateAnswers() {
+    if (late_.empty() || clock_.Now() < lateDueUs_) return;
+    // The copies due before the answers came, then the answers in order.
+    for (ReportQueue* q : queues_) CatchUpTo(*q, lateDueUs_);
+    for (const InputReport& r : late_) {
+        current_ = r;
+        for (ReportQueue* q : queues_) q->Push(OnTheWire(r));
+    }
+    late_.clear();
 }
 
 void Board::Realign() {
@@ -169,8 +197,10 @@ bool Board::Take(ReportQueue& queue, InputReport& r) {
 }
 
 Micros Board::NextDelivery(const ReportQueue& queue) const {
-    if (silent_ || intervalUs_ <= 0) return -1;
-    return queue.lastDeliveryUs + intervalUs_;
+    if (silent_) return -1;
+    Micros next = intervalUs_ > 0 ? queue.lastDeliveryUs + intervalUs_ : -1;
+    if (!late_.empty() && (next < 0 || lateDueUs_ < next)) next = lateDueUs_;
+    return next;
 }
 
 // ---- faults -------------------------------------------------------------

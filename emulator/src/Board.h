@@ -3,6 +3,7 @@
 // to every open handle, like an interrupt endpoint polled by the host.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -84,6 +85,10 @@ public:
     void SetGarbage(bool on);
     void SetTransfersFail(bool fail) { transfersFail_ = fail; }
     bool TransfersFail() const { return transfersFail_; }
+    // The board is held up once: the answer to the next read request comes
+    // us late, answers to later requests following it in order; until then
+    // the current report stays as it was.
+    void DelayNextAnswer(Micros us) { delayNextUs_ = std::max<Micros>(0, us); }
 
 private:
     // The host's drivers and the outside pulls, without the slaves.
@@ -91,6 +96,10 @@ private:
     void SettleBus();
     InputReport OnTheWire(InputReport r);
     InputReport Garbage();
+    // Queues the timed copies due by `until` for one queue.
+    void CatchUpTo(ReportQueue& queue, Micros until);
+    // Delivers the held-up answers once their time has come.
+    void ReleaseLateAnswers();
 
     EmuClock& clock_;
     I2cBus bus_;
@@ -109,6 +118,9 @@ private:
     bool garbage_ = false;
     std::uint32_t garbageState_ = 1;
     bool transfersFail_ = false;
+    Micros delayNextUs_ = 0;
+    std::vector<InputReport> late_;  // held-up answers, oldest first
+    Micros lateDueUs_ = 0;           // when they come
 };
 
 }  // namespace qboxemu

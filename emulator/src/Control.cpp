@@ -122,6 +122,11 @@ void qboxemu_set_garbage(int on) {
     Control().board.SetGarbage(on != 0);
 }
 
+void qboxemu_delay_next_answer_us(long long us) {
+    Lock lock(Mutex());
+    Control().board.DelayNextAnswer(us);
+}
+
 void qboxemu_inject_input_report(unsigned char byte1, unsigned char byte2) {
     Lock lock(Mutex());
     Control().board.Deliver(InputReport{byte1, byte2});

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cwchar>
 #include <set>
+#include <utility>
 
 namespace platform::hid {
 
@@ -185,24 +186,31 @@ std::vector<Entry> Enumerate() {
 
 namespace {
 
-// Paths reported as in use, until the program holds them again; and paths
-// whose lock could not be made. Never destroyed (see HeldLocks).
-std::set<std::string>& InUseReported() {
-    static auto* reported = new std::set<std::string>;
-    return *reported;
+// What standard error has been told about a path, once per path.
+enum class Said { InUse, OpenFailure, NoLock };
+
+// Never destroyed, so that handles closed during static destruction still find it.
+std::set<std::pair<Said, std::string>>& SaidSoFar() {
+    static auto* said = new std::set<std::pair<Said, std::string>>;
+    return *said;
 }
 
-// A path in the file system that names a device node (hidraw): one device for
-// every program on the machine. Other paths name devices that only the HID
-// library knows (its own per-program list), so there is nothing to share.
-bool IsDeviceNode(const std::string& path) {
+// Records that `what` is said about `path`: true the first time.
+bool FirstTimeSaid(Said what, const std::string& path) { return SaidSoFar().emplace(what, path).second; }
+
+// Lets `what` be said about `path` once more.
+void ForgetSaid(Said what, const std::string& path) { SaidSoFar().erase({what, path}); }
+
+// A path in the file system names the same device for every program on the
+// machine (a hidraw node; the HID library's own paths name nothing there),
+// and the board's lock is taken on it.
+bool IsNodePath(const std::string& path) {
     struct stat st {};
-    return path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    return path[0] == '/' && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 void ReportNoLockOnce(const std::string& path, const std::string& why) {
-    static auto* reported = new std::set<std::string>;
-    if (!reported->insert(path).second) return;
+    if (!FirstTimeSaid(Said::NoLock, path)) return;
     std::fprintf(stderr, "QBOX Kits: the QBOX board at %s is used without a lock against other programs: %s\n",
                  path.c_str(), why.c_str());
 }
@@ -220,16 +228,19 @@ Device* Open(const Entry& entry, bool exclusive, OpenFailure* failure) {
         return nullptr;
     }
     bool locked = false;
-    if (exclusive && IsDeviceNode(entry.Path)) {
+    if (exclusive && IsNodePath(entry.Path)) {
         std::string why;
         switch (AcquireBoardLock(entry.Path, &why)) {
             case LockResult::Taken:
                 locked = true;
-                InUseReported().erase(entry.Path);
+                ForgetSaid(Said::InUse, entry.Path);
                 break;
             case LockResult::InUse:
                 SetLastError("in use by another program");
                 if (failure) *failure = OpenFailure::InUse;
+                return nullptr;
+            case LockResult::NoNode:
+                SetLastError(why);  // a node this program cannot open cannot serve it
                 return nullptr;
             case LockResult::Unavailable:
                 ReportNoLockOnce(entry.Path, why);
@@ -302,8 +313,7 @@ ReadResult ReadReport(Device* device, std::uint8_t report[ReportSize], int timeo
 std::string LastError() { return g_lastError; }
 
 void ReportOpenFailureOnce(const std::string& path, const std::string& reason) {
-    static auto* reported = new std::set<std::string>;
-    if (!reported->insert(path).second) return;
+    if (!FirstTimeSaid(Said::OpenFailure, path)) return;
     std::fprintf(stderr,
                  "QBOX Kits: the QBOX board at %s could not be opened: %s\n"
                  "QBOX Kits: a normal user needs the udev rule 60-qbox-kits.rules "
@@ -313,7 +323,7 @@ void ReportOpenFailureOnce(const std::string& path, const std::string& reason) {
 }
 
 void ReportInUseOnce(const std::string& path) {
-    if (!InUseReported().insert(path).second) return;
+    if (!FirstTimeSaid(Said::InUse, path)) return;
     std::fprintf(stderr,
                  "QBOX Kits: the QBOX board at %s is in use by another program; close that program to use "
                  "the board here.\n",

@@ -64,10 +64,10 @@ enum class OpenFailure {
 
 // Opens the entry's path for reading and writing; null on failure (the reason
 // is then in LastError() and, when asked for, in *failure). An exclusive open
-// of a device node (a hidraw path, shared by every program on the machine)
-// first takes the board's lock for the path (BoardLock.h), which Close gives
-// back; when no lock can be made safely it says so once on standard error
-// and opens all the same.
+// of a device node (a hidraw path, shared by every program of every user on
+// the machine) first takes the lock on the node itself (BoardLock.h), which
+// Close gives back; a node that opens but cannot be locked is said once on
+// standard error and used all the same.
 Device* Open(const Entry& entry, bool exclusive = false, OpenFailure* failure = nullptr);
 void Close(Device* device);
 

@@ -1,19 +1,20 @@
 // One program per board. Run with the HID library that lists the emulated
-// board at a device node (/dev/null), as hidraw lists a real one; a helper
-// program (board_lock_helper) is the second program on that board. Every
-// test program gets a lock folder of its own.
+// board at a node (a file the suite makes, as hidraw lists a real board at
+// its device node); a helper program (board_lock_helper) is the second
+// program on that board, run as another user of the machine where the test
+// may do so.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "BoardLock.h"
 #include "Hiddevice.h"
 #include "I2cdriver.h"
 #include "QboxEmulator.h"
@@ -22,7 +23,8 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* BoardNode = "/dev/null";
+// The user a second program runs as to be another user of the machine.
+constexpr uid_t OtherUser = 65534;  // nobody
 
 std::string ReadAll(int fd) {
     std::string text;
@@ -37,21 +39,23 @@ size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-// The second program, started with pipes on its standard streams.
+// The second program, started with pipes on its standard streams, as this
+// user or as `user`.
 class Helper {
 public:
-    explicit Helper(const char* mode) {
+    explicit Helper(const char* mode, uid_t user = geteuid()) {
         int in[2], out[2], err[2];
         // Close-on-exec: the helper keeps only the ends it gets as 0, 1 and 2.
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         char* argv[] = {const_cast<char*>(QBOX_LOCK_HELPER), const_cast<char*>(mode), nullptr};
-        if (posix_spawn(&Pid, QBOX_LOCK_HELPER, &actions, nullptr, argv, environ) != 0) Pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        Pid = fork();
+        if (Pid == 0) {
+            if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(126);
+            if (user != geteuid() && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
+                _exit(126);
+            execve(QBOX_LOCK_HELPER, argv, environ);
+            _exit(127);
+        }
         close(in[0]);
         close(out[1]);
         close(err[1]);
@@ -93,8 +97,8 @@ private:
 };
 
 // The second program searches for the board: 0 when it opened it, 1 when not.
-int SecondProgramOpens(std::string* said = nullptr) {
-    Helper helper("open");
+int SecondProgramOpens(std::string* said = nullptr, uid_t user = geteuid()) {
+    Helper helper("open", user);
     const int code = helper.Finish();
     if (said) *said = helper.ErrorText;
     return code;
@@ -102,13 +106,18 @@ int SecondProgramOpens(std::string* said = nullptr) {
 
 class BoardLockTest : public ::testing::Test {
 protected:
+    // The board's node for this test program, readable by every user, as a
+    // hidraw node is by those a udev rule lets in.
     static void SetUpTestSuite() {
-        char folder[] = "/tmp/qbox-lock-test-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        Folder = folder;
-        setenv("XDG_RUNTIME_DIR", folder, 1);
+        char node[] = "/tmp/qbox-board-node-XXXXXX";
+        const int fd = mkstemp(node);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(fchmod(fd, 0644), 0);
+        close(fd);
+        BoardNode = node;
+        setenv("QBOX_BOARD_NODE", node, 1);
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(Folder); }
+    static void TearDownTestSuite() { unlink(BoardNode.c_str()); }
     void SetUp() override {
         I2CDriver::CloseDriver();
         qboxemu_reset();
@@ -119,7 +128,7 @@ protected:
         I2CDriver::CloseDriver();
     }
 
-    static inline std::string Folder;
+    static inline std::string BoardNode;
     HidDevice Record;
 };
 
@@ -164,53 +173,45 @@ TEST_F(BoardLockTest, LockEndsWithTheProgramThatHeldItAndTheBoardIsFoundThen) {
     EXPECT_EQ(HidReadBit(&Record, 1, 0), 1);
 }
 
-TEST(BoardLockFileName, IsOneFileNameDerivedFromThePath) {
-    struct Case {
-        std::string path, name;
-    };
-    const Case cases[] = {
-        {"/dev/hidraw3", "qbox-kits-%2Fdev%2Fhidraw3.lock"},
-        {"../../x", "qbox-kits-%2E%2E%2F%2E%2E%2Fx.lock"},
-        {"a b\n", "qbox-kits-a%20b%0A.lock"},
-        {"qboxemu:12", "qbox-kits-qboxemu%3A12.lock"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(platform::hid::BoardLockFileName(c.path), c.name);
-    const std::string longName = platform::hid::BoardLockFileName("/dev/" + std::string(300, 'x'));
-    EXPECT_LE(longName.size(), 255u);
-    EXPECT_EQ(longName.find('/'), std::string::npos);
-    EXPECT_NE(longName, platform::hid::BoardLockFileName("/dev/" + std::string(301, 'x')));
+// The lock is the node's own: any descriptor of the node, whoever opened it,
+// meets it, and a lock that another program holds on the node keeps the board
+// from this one.
+TEST_F(BoardLockTest, LockIsTakenOnTheBoardsNodeItself) {
+    const int other = open(BoardNode.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_NE(HidOpenDevice(&Record), HidInvalidHandle);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    HidCloseDevice(&Record);
+
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(HidOpenDevice(&Record), HidInvalidHandle);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("in use by another program"), std::string::npos) << said;
+    close(other);  // drops that lock
+    EXPECT_NE(HidOpenDevice(&Record), HidInvalidHandle);
 }
 
-TEST_F(BoardLockTest, UnsafeLockPlacesAreNotUsed) {
-    using platform::hid::BoardLockFolder;
-    using platform::hid::LockResult;
-    // A runtime folder that others may enter is passed over for the user's own.
-    const std::string open = Folder + "/open";
-    ASSERT_EQ(mkdir(open.c_str(), 0755), 0);
-    setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
-    const std::string fallback = BoardLockFolder();
-    EXPECT_EQ(fallback, "/tmp/qbox-kits-" + std::to_string(geteuid()));
-    struct stat st {};
-    ASSERT_EQ(lstat(fallback.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(st.st_mode & 077, 0u);
-    setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
-    EXPECT_EQ(BoardLockFolder(), Folder);
-
-    // A symbolic link where the lock file belongs is not followed; the board
-    // is used without a lock, and that is said once.
-    const std::string target = Folder + "/target";
-    const std::string link = Folder + "/" + platform::hid::BoardLockFileName(BoardNode);
-    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-    EXPECT_EQ(platform::hid::AcquireBoardLock(BoardNode), LockResult::Unavailable);
-    testing::internal::CaptureStderr();
+// Two users of the machine: the board that one user's program holds is in
+// use for the other's, both ways.
+TEST_F(BoardLockTest, ProgramOfAnotherUserSeesTheBoardInUse) {
+    if (geteuid() != 0) GTEST_SKIP() << "a second user's program needs the test to run as root (it runs it as nobody)";
+    {
+        Helper holder("hold", OtherUser);
+        ASSERT_EQ(holder.Line(), "open") << "the helper could not run as user " << OtherUser;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(HidOpenDevice(&Record), HidInvalidHandle);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("in use by another program"), std::string::npos) << said;
+        EXPECT_EQ(holder.Finish(), 0);
+    }
     ASSERT_NE(HidOpenDevice(&Record), HidInvalidHandle);
+    std::string said;
+    EXPECT_EQ(SecondProgramOpens(&said, OtherUser), 1);
+    EXPECT_NE(said.find("in use by another program"), std::string::npos) << said;
     HidCloseDevice(&Record);
-    ASSERT_NE(HidOpenDevice(&Record), HidInvalidHandle);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Occurrences(said, "without a lock"), 1u) << said;
-    EXPECT_NE(lstat(target.c_str(), &st), 0);  // the link's target was not created
-    unlink(link.c_str());
+    EXPECT_EQ(SecondProgramOpens(&said, OtherUser), 0);
 }
 
 }  // namespace

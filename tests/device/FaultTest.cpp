@@ -185,26 +185,78 @@ TEST_F(FaultTest, FailingOrUnpluggedBoardCostsNoWaitAndIsLost) {
     }
 }
 
-TEST_F(FaultTest, EachTransactionAsksAConfusedBoardOnceMore) {
+// A board that speaks without answering is asked once a second, however many
+// transactions come meanwhile: the others give no answer at once, although
+// the board's reports keep coming between them.
+TEST_F(FaultTest, ConfusedBoardIsAskedOnceASecondNotAtEveryTransaction) {
+    const long pollMs = 1;
+    Restart(pollMs);
     qboxemu_set_temperature(7, 25.5);
     I2CDriver* driver = OpenDriver();
     qboxemu_set_answer_port_offset(2);
-    const long long start = qboxemu_now_us();
     std::uint8_t msb = 0, lsb = 0;
-    for (int transaction = 1; transaction <= 3; ++transaction) {
-        SCOPED_TRACE(transaction);
-        driver->BeginTransaction();
-        ThermometerSample(driver, 7, &msb, &lsb);
-        EXPECT_TRUE(driver->TransactionFailed());
+    long requests = 0;
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(testing::Message() << "second " << second);
+        qboxemu_clear_read_stats();
+        for (int transaction = 0; transaction < 4; ++transaction) {
+            driver->BeginTransaction();
+            ThermometerSample(driver, 7, &msb, &lsb);
+            EXPECT_TRUE(driver->TransactionFailed());
+            qboxemu_advance_us(pollMs * 1000);  // the board's next report
+        }
         const std::vector<Report> out = OutputReports();
-        EXPECT_EQ(std::count_if(out.begin(), out.end(), IsReadRequest), transaction);  // the first read asked
+        EXPECT_EQ(std::count_if(out.begin(), out.end(), IsReadRequest), ++requests);  // one more request
+        EXPECT_LE(qboxemu_waited_us(), (pollMs + HidAnswerWaitMs) * 1000);            // one bounded wait
+        qboxemu_advance_us(HidConfusedAskMs * 1000LL);
     }
-    EXPECT_DOUBLE_EQ(MillisSince(start), 0);  // immediate reports: no time passed
     qboxemu_set_answer_port_offset(0);
     driver->BeginTransaction();
     ThermometerSample(driver, 7, &msb, &lsb);
     EXPECT_FALSE(driver->TransactionFailed());
     EXPECT_EQ((Report{0, msb, lsb}), (Report{0, 0x19, 0x80}));
+}
+
+// A board held up once: the answer to one request comes 150 ms late, after
+// the read gave up, and the line changes meanwhile. Every later read gives
+// the new level or no answer, never the late answer, however long the late
+// answer and its repeats sit in the queue; within a few seconds the reads are
+// answered again. A board polled every 120 ms says nothing during the wait,
+// so the reads after it are not held back as after a confused board's.
+TEST_F(FaultTest, LateAnswerIsNeverTakenForALaterRead) {
+    for (long pollMs : {1L, 10L, 120L}) {
+        for (long gapMs : {0L, 60L, 1500L, 6000L}) {
+            SCOPED_TRACE(testing::Message() << "poll " << pollMs << " ms, next read " << gapMs << " ms later");
+            Restart(pollMs);
+            OpenBoard();
+            qboxemu_advance_us(pollMs * 1000);  // a report to start from
+            ASSERT_EQ(HidReadBit(&Record, 0, 3), 1);
+            qboxemu_advance_us(pollMs * 1000);
+            qboxemu_delay_next_answer_us(150'000);
+            EXPECT_EQ(HidReadBit(&Record, 0, 3), 0);
+            ASSERT_EQ(Record.UnansweredReads, 1u);
+            qboxemu_set_external_low(0, 3, 1);
+            qboxemu_advance_us(gapMs * 1000);
+
+            int oldLevel = 0, answered = 0;
+            bool lastAnswered = false;
+            for (int i = 0; i < 300; ++i) {  // 3 s of reads, 10 ms apart
+                const std::uint32_t before = Record.UnansweredReads;
+                const std::uint8_t level = HidReadBit(&Record, 0, 3);
+                lastAnswered = Record.UnansweredReads == before;
+                if (lastAnswered) {
+                    ++answered;
+                    if (level != 0) ++oldLevel;
+                }
+                qboxemu_advance_us(10'000);
+            }
+            EXPECT_EQ(oldLevel, 0);
+            EXPECT_GT(answered, 0);
+            if (pollMs < HidAnswerWaitMs) {
+                EXPECT_TRUE(lastAnswered);  // answered steadily again
+            }
+        }
+    }
 }
 
 // One-sensor and four-sensor samples (the panels' I2C sequences) under each

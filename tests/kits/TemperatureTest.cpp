@@ -343,7 +343,13 @@ const BoardFault Faults[] = {
     faults::Unplugged,
     faults::Silent,
     faults::FailingReads,
-    faults::OtherPort,
+    // A board that answered for another port is asked again a second later,
+    // as at the panels' next tick.
+    {faults::OtherPort.Name, faults::AnswerForAnotherPort,
+     [] {
+         faults::AnswerForThisPort();
+         qboxemu_advance_us(HidConfusedAskMs * 1000LL);
+     }},
     {"absent chips",
      [] {
          for (int pin : {0, 1, 2, 3, 7}) qboxemu_set_thermometer_present(pin, 0);

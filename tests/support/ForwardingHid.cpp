@@ -1,11 +1,12 @@
 // A HID library for tests that forwards every entry point to the board
 // emulator. It counts the enumerations, so a test can see how often a search
 // builds the device list; it can make every read fail (-1) while writes still
-// go through, a board whose interface breaks on reads only; built with
-// QBOX_BOARD_NODE, it lists the first
-// board at that device node path (a character device such as /dev/null), as
-// hidraw lists a real board, so that the program treats it as a device shared
-// by every program on the machine.
+// go through, a board whose interface breaks on reads only; it can cut the
+// next report read short and make the board fall silent right after; built with
+// QBOX_BOARD_AT_NODE, it lists the first board at the path that the
+// environment variable QBOX_BOARD_NODE names (a file that each test program
+// makes for itself), as hidraw lists a real board at its device node, so that
+// the program treats it as a device shared by every program on the machine.
 #include <dlfcn.h>
 #include <hidapi/hidapi.h>
 
@@ -19,8 +20,15 @@ namespace {
 
 int g_enumerations = 0;
 std::atomic<bool> g_readsFail{false};
-#ifdef QBOX_BOARD_NODE
-std::string g_boardPath;  // the emulator's path of the board listed at QBOX_BOARD_NODE
+std::atomic<bool> g_shortThenSilent{false};
+#ifdef QBOX_BOARD_AT_NODE
+std::string g_boardPath;  // the emulator's path of the board listed at the node
+
+// The node the board is listed at; null when QBOX_BOARD_NODE is not set.
+const char* BoardNode() {
+    const char* node = std::getenv("QBOX_BOARD_NODE");
+    return node && *node ? node : nullptr;
+}
 #endif
 
 void* Emulator() {
@@ -52,6 +60,8 @@ extern "C" {
 __attribute__((visibility("default"))) int forwardinghid_enumerations() { return g_enumerations; }
 __attribute__((visibility("default"))) void forwardinghid_reset() { g_enumerations = 0; }
 __attribute__((visibility("default"))) void forwardinghid_set_reads_fail(int fail) { g_readsFail = fail != 0; }
+// The next report read gives one byte only, and the board falls silent then.
+__attribute__((visibility("default"))) void forwardinghid_short_report_then_silence() { g_shortThenSilent = true; }
 
 int hid_init() { return Forward<int (*)()>("hid_init")(); }
 
@@ -68,11 +78,11 @@ hid_device_info* hid_enumerate(unsigned short vendor, unsigned short product) {
         copy->serial_number = copy->manufacturer_string = copy->product_string = nullptr;
         copy->next = nullptr;
         const char* path = info->path ? info->path : "";
-#ifdef QBOX_BOARD_NODE
-        if (!boardListed && info->vendor_id == 0xFF00 && info->product_id == 0xFF00) {
+#ifdef QBOX_BOARD_AT_NODE
+        if (BoardNode() && !boardListed && info->vendor_id == 0xFF00 && info->product_id == 0xFF00) {
             boardListed = true;
             g_boardPath = path;
-            path = QBOX_BOARD_NODE;
+            path = BoardNode();
         }
 #endif
         copy->path = strdup(path);
@@ -93,8 +103,8 @@ void hid_free_enumeration(hid_device_info* list) {
 }
 
 hid_device* hid_open_path(const char* path) {
-#ifdef QBOX_BOARD_NODE
-    if (path && std::strcmp(path, QBOX_BOARD_NODE) == 0) path = g_boardPath.c_str();
+#ifdef QBOX_BOARD_AT_NODE
+    if (path && BoardNode() && std::strcmp(path, BoardNode()) == 0) path = g_boardPath.c_str();
 #endif
     return Forward<hid_device* (*)(const char*)>("hid_open_path")(path);
 }
@@ -107,8 +117,13 @@ int hid_write(hid_device* device, const unsigned char* data, size_t length) {
 
 int hid_read_timeout(hid_device* device, unsigned char* data, size_t length, int milliseconds) {
     if (g_readsFail) return -1;
-    return Forward<int (*)(hid_device*, unsigned char*, size_t, int)>("hid_read_timeout")(device, data, length,
-                                                                                          milliseconds);
+    const int got = Forward<int (*)(hid_device*, unsigned char*, size_t, int)>("hid_read_timeout")(
+        device, data, length, milliseconds);
+    if (got > 1 && g_shortThenSilent.exchange(false)) {
+        Forward<void (*)(int)>("qboxemu_set_silent")(1);
+        return 1;
+    }
+    return got;
 }
 
 const wchar_t* hid_error(hid_device* device) {
