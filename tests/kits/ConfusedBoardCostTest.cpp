@@ -44,6 +44,7 @@ TEST_F(ConfusedBoardCostTest, FourSensorTickCostsAtMostOneBoundedWait) {
             SCOPED_TRACE(testing::Message() << "poll " << pollMs << " ms, " << fault.name);
             qboxemu_reset();
             qboxemu_insert_board(0);
+            qboxemu_set_thermometer_timing(-1, 0, 0);  // every tick reads the temperatures it asks for
             qboxemu_set_virtual_time(1);
             qboxemu_set_poll_interval_us(pollMs * 1000);
             TQBOX4tForm panel(nullptr);
