@@ -234,7 +234,10 @@ TEST_F(SampleLogTest, OwnLinkToAPlainFileIsFollowed) {
 
 // A write that fails part-way (here the file-size limit, as a full disk
 // would) leaves the file as it was before the line; the next line that fits
-// follows the old content directly.
+// follows the old content directly. The limit's signal is ignored here, as
+// the program's start-up arranges; that the real program lives through it
+// with the signal's default handling inherited is the file-size smoke run's
+// check (tests/shell/filesize.sh).
 TEST_F(SampleLogTest, FailedWriteLeavesNoPartOfTheLine) {
     WriteFile(LogName, "01/01/2004,00:00:00,old\r\n");
     const qint64 before = QFileInfo(QString::fromLatin1(LogName)).size();
