@@ -259,4 +259,15 @@ TEST_F(SampleLogTest, FailedWriteLeavesNoPartOfTheLine) {
     EXPECT_EQ(ReadFile(LogName), "01/01/2004,00:00:00,old\r\n02/01/2004,14:03:05,s1\r\n");
 }
 
+// A line with a character the code page cannot hold is not written at all
+// (no stand-in "?"), the character named as the reason.
+TEST_F(SampleLogTest, LineOutsideTheCodePageIsNotWrittenAndTheCharacterNamed) {
+    WriteFile(LogName, "01/01/2004,00:00:00,old\r\n");
+    const QByteArray before = ReadFile(LogName);
+    const kits::LogWrite write = kits::AppendLogLine(LogName, "02/01/2004", "14:03:06", {QStringLiteral(u"5€ 中")});
+    EXPECT_FALSE(write.Written);
+    EXPECT_EQ(write.Problem, QStringLiteral(u"\"中\" (U+4E2D) is not in the Windows-1252 code page"));
+    EXPECT_EQ(ReadFile(LogName), before);
+}
+
 }  // namespace
