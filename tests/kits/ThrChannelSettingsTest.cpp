@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstdlib>
+#include <QByteArray>
 #include <string>
 #include <vector>
 
@@ -139,11 +139,12 @@ TEST_F(ThrChannelSettingsTest, OkChecksCoefficientsThenVrefThenRref) {
             EXPECT_TRUE(FBoxes.empty());
             EXPECT_FALSE(dialog.isVisible());
             EXPECT_EQ(dialog.result(), platform::mrOk);
-            EXPECT_EQ(target.Vref, std::strtod(c.Vref, nullptr));
-            EXPECT_EQ(target.Rref, std::strtod(c.Rref, nullptr));
-            EXPECT_EQ(target.A, std::strtod(c.A, nullptr));
-            EXPECT_EQ(target.B, std::strtod(c.B, nullptr));
-            EXPECT_EQ(target.C, std::strtod(c.C, nullptr));
+            // The case texts are C numbers, whatever the C library's locale.
+            EXPECT_EQ(target.Vref, QByteArray(c.Vref).toDouble());
+            EXPECT_EQ(target.Rref, QByteArray(c.Rref).toDouble());
+            EXPECT_EQ(target.A, QByteArray(c.A).toDouble());
+            EXPECT_EQ(target.B, QByteArray(c.B).toDouble());
+            EXPECT_EQ(target.C, QByteArray(c.C).toDouble());
         }
     }
 }
