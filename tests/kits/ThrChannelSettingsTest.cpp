@@ -1,9 +1,9 @@
 // The thermistor settings dialog: what it shows, the order and messages of its
 // checks, the conversion errors, and when it writes its target.
+#include <QByteArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QByteArray>
 #include <string>
 #include <vector>
 
