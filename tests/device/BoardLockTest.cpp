@@ -3,6 +3,7 @@
 // its device node); a helper program (board_lock_helper) is the second
 // program on that board, run as another user of the machine where the test
 // may do so.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Hiddevice.h"
 #include "I2cdriver.h"
@@ -39,6 +42,69 @@ size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+namespace fs = std::filesystem;
+
+// The file the code at `symbol` was loaded from.
+fs::path FileOf(const void* symbol) {
+    Dl_info info{};
+    return dladdr(symbol, &info) != 0 && info.dli_fname ? fs::path(info.dli_fname) : fs::path();
+}
+
+// Another user may not reach the build folder (a checkout closed to others),
+// so that user's helper runs from copies of the helper and of the two
+// libraries it loads (the emulator and the HID library), in a folder of /tmp
+// that every user can read, with an environment that names the copies.
+class OtherUserCopy {
+public:
+    OtherUserCopy() {
+        char folder[] = "/tmp/qbox-lock-helper-XXXXXX";
+        if (!mkdtemp(folder) || chmod(folder, 0755) != 0) return;
+        Folder = folder;
+        const char* hidLibrary = std::getenv("QBOX_HID_LIBRARY");
+        Program = Put(QBOX_LOCK_HELPER, "board_lock_helper");
+        // The helper asks for the emulator by its name, libqboxemu.so.
+        Put(FileOf(reinterpret_cast<const void*>(&qboxemu_reset)), "libqboxemu.so");
+        const std::string hidCopy = Put(hidLibrary ? hidLibrary : "", "hid.so");
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            if (text.rfind("QBOX_HID_LIBRARY=", 0) != 0 && text.rfind("LD_LIBRARY_PATH=", 0) != 0)
+                Environment.push_back(text);
+        }
+        Environment.push_back("QBOX_HID_LIBRARY=" + hidCopy);
+        Environment.push_back("LD_LIBRARY_PATH=" + Folder.string());
+    }
+    OtherUserCopy(const OtherUserCopy&) = delete;
+    OtherUserCopy& operator=(const OtherUserCopy&) = delete;
+    ~OtherUserCopy() {
+        std::error_code ignored;
+        if (!Folder.empty()) fs::remove_all(Folder, ignored);
+    }
+
+    fs::path Folder;
+    std::string Program;
+    std::vector<std::string> Environment;  // environ's entries, the two variables replaced
+
+private:
+    // A copy that every user may read and run.
+    std::string Put(const fs::path& from, const std::string& name) const {
+        const fs::path to = Folder / name;
+        std::error_code failed;
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, failed);
+        fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec, failed);
+        return to.string();
+    }
+};
+
+// Made once, when a helper first runs as another user; removed at exit.
+const OtherUserCopy& OtherUserFiles() {
+    static const OtherUserCopy copy;
+    return copy;
+}
+
+// The exit code of a helper that could not be started.
+constexpr int NotStarted = 127;
+
 // The second program, started with pipes on its standard streams, as this
 // user or as `user`.
 class Helper {
@@ -47,14 +113,22 @@ public:
         int in[2], out[2], err[2];
         // Close-on-exec: the helper keeps only the ends it gets as 0, 1 and 2.
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
-        char* argv[] = {const_cast<char*>(QBOX_LOCK_HELPER), const_cast<char*>(mode), nullptr};
+        const bool otherUser = user != geteuid();
+        const char* program = QBOX_LOCK_HELPER;
+        std::vector<char*> environment;
+        if (otherUser) {
+            const OtherUserCopy& copy = OtherUserFiles();
+            program = copy.Program.c_str();
+            for (const std::string& entry : copy.Environment) environment.push_back(const_cast<char*>(entry.c_str()));
+            environment.push_back(nullptr);
+        }
+        char* argv[] = {const_cast<char*>(program), const_cast<char*>(mode), nullptr};
         Pid = fork();
         if (Pid == 0) {
             if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(126);
-            if (user != geteuid() && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
-                _exit(126);
-            execve(QBOX_LOCK_HELPER, argv, environ);
-            _exit(127);
+            if (otherUser && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)) _exit(126);
+            execve(program, argv, otherUser ? environment.data() : environ);
+            _exit(NotStarted);
         }
         close(in[0]);
         close(out[1]);
@@ -199,7 +273,11 @@ TEST_F(BoardLockTest, ProgramOfAnotherUserSeesTheBoardInUse) {
     if (geteuid() != 0) GTEST_SKIP() << "a second user's program needs the test to run as root (it runs it as nobody)";
     {
         Helper holder("hold", OtherUser);
-        ASSERT_EQ(holder.Line(), "open") << "the helper could not run as user " << OtherUser;
+        const std::string line = holder.Line();
+        // A /tmp mounted without execution: the second user cannot run anything there.
+        if (line.empty() && holder.Finish() == NotStarted)
+            GTEST_SKIP() << "user " << OtherUser << " cannot run the helper from " << OtherUserFiles().Folder;
+        ASSERT_EQ(line, "open") << "the helper could not run as user " << OtherUser << ": " << holder.ErrorText;
         testing::internal::CaptureStderr();
         EXPECT_EQ(HidOpenDevice(&Record), HidInvalidHandle);
         const std::string said = testing::internal::GetCapturedStderr();

@@ -33,7 +33,10 @@ const char* BoardNode() {
 
 void* Emulator() {
     static void* handle = [] {
-        void* h = dlopen(QBOX_EMULATOR_FILE, RTLD_NOW | RTLD_LOCAL);
+        // The emulator the program already has (it links it, perhaps from a
+        // copy elsewhere), else the build's.
+        void* h = dlopen("libqboxemu.so", RTLD_NOW | RTLD_NOLOAD);
+        if (!h) h = dlopen(QBOX_EMULATOR_FILE, RTLD_NOW | RTLD_LOCAL);
         if (!h) {
             std::fprintf(stderr, "forwarding HID library: %s\n", dlerror());
             std::abort();
